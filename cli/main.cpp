@@ -1,0 +1,28 @@
+// tavrin-cli: assembles and runs programs without a window, for scripts and grading.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/Options.h"
+
+int main(int argc, char** argv) {
+  using namespace tavrin::cli;
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParseResult parsed = parseArguments(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "tavrin-cli: " << parsed.error << "\n(tavrin-cli --help shows the usage)\n";
+    return kExitUsage;
+  }
+  const Options& o = parsed.options;
+  switch (o.command) {
+    case Command::Help: std::cout << kUsage; return kExitOk;
+    case Command::Version: std::cout << "tavrin-cli 1.10\n"; return kExitOk;
+    case Command::Asm: return runAsm(o, std::cout, std::cerr);
+    case Command::Run: return runRun(o, std::cout, std::cerr);
+    case Command::Reference: return runReference(std::cout);
+  }
+  return kExitUsage;
+}
