@@ -1,9 +1,17 @@
 #include "emulator/CpuCore.h"
 
 #include <array>
+#include <utility>
 
 #include "emulator/Flags.h"
 #include "machine/InstructionTable.h"
+
+// The instruction set is one table, `semanticOf`, that names for every opcode of each
+// model what it does (an operation and the register it works on). From it, and from the
+// opcode table's addressing modes and lengths, one handler per opcode is generated at
+// compile time; executeNext dispatches to it with a single indirect call. Everything a
+// handler needs (mode, operand length, register, whether it can touch the display) is a
+// constant of its instantiation.
 
 namespace tavrin {
 
@@ -14,643 +22,645 @@ using flags::nz8;
 using flags::when;
 using namespace ccr;
 
-struct Decode {
-  AddressingMode mode;
-  std::uint8_t length;  // operand bytes fetched by the common decode
+constexpr std::uint16_t u16(unsigned value) { return static_cast<std::uint16_t>(value); }
+constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(value); }
+
+// ---------------------------------------------------------------------------------------
+// What each opcode does
+
+enum class Op : std::uint8_t {
+  None,
+  // 8-bit two-operand group, on A or B
+  Sub, Cmp, Sbc, And, Bit, Lda, Sta, Eor, Adc, Ora, Add,
+  // 16-bit
+  Subd, Addd, Compare16, Load16, Store16,
+  // read-modify-write, on A, B or memory
+  Neg, Com, Lsr, Ror, Asr, Asl, Rol, Dec, Inc, Tst, Clr,
+  // jumps and branches
+  Jmp, Jsr, Bsr, Branch, Rts, Rti, Swi, Wai, Hcf,
+  // inherent
+  Idiv, Fdiv, Lsrd, Asld, Tap, Tpa, Increment16, Decrement16, ClearFlag, SetFlag,
+  Sba, Cba, Nba, Tab, Tba, Daa, Aba, Tsx, Txs, Ins, Des, Push, Pull, Abx, Mul, Exchange,
+  // M6811 bit instructions
+  Bset, Bclr, Brset, Brclr,
 };
 
-// Page-1 decode table of a model. The M6811 bit instructions decode as Inherent here;
-// their handlers fetch their own address, mask and offset bytes.
-constexpr std::array<Decode, 256> makeDecodeTable(CpuModel model) {
-  std::array<Decode, 256> table{};
-  for (unsigned op = 0; op < 256; ++op) {
-    const auto byte = static_cast<std::uint8_t>(op);
-    const AddressingMode mode = addressingModeOf(byte, model);
-    table[op] = {mode, static_cast<std::uint8_t>(op == 0 ? 0 : operandLength(byte, mode))};
-  }
-  return table;
+enum class Reg : std::uint8_t { None, A, B, D, X, Y, SP, Memory };
+
+struct Semantic {
+  Op op = Op::None;
+  Reg reg = Reg::None;
+  std::uint8_t flag = 0;  // ClearFlag, SetFlag
+};
+
+constexpr Semantic kNone{};
+
+// The two-operand digits 0-2 and 4-B.
+constexpr Op twoOperandOp(unsigned digit) {
+  constexpr Op ops[16] = {Op::Sub, Op::Cmp, Op::Sbc, Op::None, Op::And, Op::Bit,
+                          Op::Lda, Op::Sta, Op::Eor, Op::Adc, Op::Ora, Op::Add,
+                          Op::None, Op::None, Op::None, Op::None};
+  return ops[digit];
 }
-constexpr auto kDecode6800 = makeDecodeTable(CpuModel::M6800);
-constexpr auto kDecode6811 = makeDecodeTable(CpuModel::M6811);
+
+constexpr Op readModifyWriteOp(unsigned digit) {
+  constexpr Op ops[16] = {Op::Neg, Op::None, Op::None, Op::Com, Op::Lsr, Op::None,
+                          Op::Ror, Op::Asr, Op::Asl, Op::Rol, Op::Dec, Op::None,
+                          Op::Inc, Op::Tst, Op::Jmp, Op::Clr};
+  return ops[digit];
+}
+
+// Page 1 of a model.
+constexpr Semantic pageOneSemantic(CpuModel model, unsigned op) {
+  const bool m6811 = model == CpuModel::M6811;
+  const unsigned digit = op & 0x0F;
+  if (op >= 0x80) {
+    const bool sideA = op < 0xC0;
+    const Reg acc = sideA ? Reg::A : Reg::B;
+    switch (digit) {
+      case 0x3:
+        if (sideA) return m6811 ? Semantic{Op::Subd, Reg::D} : kNone;
+        return {Op::Addd, Reg::D};
+      case 0xC: return sideA ? Semantic{Op::Compare16, Reg::X} : Semantic{Op::Load16, Reg::D};
+      case 0xD:
+        if (op == 0x8D) return {Op::Bsr};
+        if (op == 0x9D) return m6811 ? Semantic{Op::Jsr} : Semantic{Op::Hcf};
+        if (sideA) return {Op::Jsr};
+        if (op == 0xCD) return kNone;  // a page prefix on the M6811
+        if (op == 0xDD) return m6811 ? Semantic{Op::Store16, Reg::D} : Semantic{Op::Hcf};
+        return {Op::Store16, Reg::D};
+      case 0xE: return {Op::Load16, sideA ? Reg::SP : Reg::X};
+      case 0xF:
+        if (op == 0x8F && m6811) return {Op::Exchange, Reg::X};  // XGDX
+        return {Op::Store16, sideA ? Reg::SP : Reg::X};          // 0x8F on the M6800: STS
+      default: return {twoOperandOp(digit), acc};
+    }
+  }
+  if (op >= 0x60) {
+    const Op rmw = readModifyWriteOp(digit);
+    return rmw == Op::None ? kNone : Semantic{rmw, Reg::Memory};
+  }
+  if (op >= 0x40) {
+    const Op rmw = readModifyWriteOp(digit);
+    if (rmw == Op::None || rmw == Op::Jmp) return kNone;
+    return {rmw, op < 0x50 ? Reg::A : Reg::B};
+  }
+  if (op >= 0x20 && op <= 0x2F) return {Op::Branch};
+  switch (op) {
+    case 0x02: return {Op::Idiv};
+    case 0x03: return {Op::Fdiv};
+    case 0x04: return {Op::Lsrd};
+    case 0x05: return {Op::Asld};
+    case 0x06: return {Op::Tap};
+    case 0x07: return {Op::Tpa};
+    case 0x08: return {Op::Increment16, Reg::X};
+    case 0x09: return {Op::Decrement16, Reg::X};
+    case 0x0A: return {Op::ClearFlag, Reg::None, V};
+    case 0x0B: return {Op::SetFlag, Reg::None, V};
+    case 0x0C: return {Op::ClearFlag, Reg::None, C};
+    case 0x0D: return {Op::SetFlag, Reg::None, C};
+    case 0x0E: return {Op::ClearFlag, Reg::None, I};
+    case 0x0F: return {Op::SetFlag, Reg::None, I};
+    case 0x10: return {Op::Sba};
+    case 0x11: return {Op::Cba};
+    case 0x12: return m6811 ? Semantic{Op::Brset, Reg::None} : kNone;  // direct
+    case 0x13: return m6811 ? Semantic{Op::Brclr, Reg::None} : kNone;
+    case 0x14: return {Op::Nba};
+    case 0x15: return m6811 ? Semantic{Op::Bclr, Reg::None} : kNone;
+    case 0x16: return {Op::Tab};
+    case 0x17: return {Op::Tba};
+    case 0x19: return {Op::Daa};
+    case 0x1B: return {Op::Aba};
+    case 0x1C: return m6811 ? Semantic{Op::Bset, Reg::X} : kNone;  // indexed
+    case 0x1D: return m6811 ? Semantic{Op::Bclr, Reg::X} : kNone;
+    case 0x1E: return m6811 ? Semantic{Op::Brset, Reg::X} : kNone;
+    case 0x1F: return m6811 ? Semantic{Op::Brclr, Reg::X} : kNone;
+    case 0x30: return {Op::Tsx, Reg::X};
+    case 0x31: return {Op::Ins};
+    case 0x32: return {Op::Pull, Reg::A};
+    case 0x33: return {Op::Pull, Reg::B};
+    case 0x34: return {Op::Des};
+    case 0x35: return {Op::Txs, Reg::X};
+    case 0x36: return {Op::Push, Reg::A};
+    case 0x37: return {Op::Push, Reg::B};
+    case 0x38: return {Op::Pull, Reg::X};
+    case 0x39: return {Op::Rts};
+    case 0x3A: return {Op::Abx, Reg::X};
+    case 0x3B: return {Op::Rti};
+    case 0x3C: return {Op::Push, Reg::X};
+    case 0x3D: return {Op::Mul};
+    case 0x3E: return {Op::Wai};
+    case 0x3F: return {Op::Swi};
+    default: return kNone;  // 0x00, NOP 0x01 and the codes without an entry
+  }
+}
+
+// The M6811's prefixed pages. Most of page 0x18 is the page-1 instruction of the same
+// byte with Y in place of X.
+constexpr Semantic prefixedSemantic(unsigned page, unsigned op) {
+  if (page == 0x18) {
+    switch (op) {
+      case 0x08: return {Op::Increment16, Reg::Y};
+      case 0x09: return {Op::Decrement16, Reg::Y};
+      case 0x1C: return {Op::Bset, Reg::Y};
+      case 0x1D: return {Op::Bclr, Reg::Y};
+      case 0x1E: return {Op::Brset, Reg::Y};
+      case 0x1F: return {Op::Brclr, Reg::Y};
+      case 0x30: return {Op::Tsx, Reg::Y};
+      case 0x35: return {Op::Txs, Reg::Y};
+      case 0x38: return {Op::Pull, Reg::Y};
+      case 0x3A: return {Op::Abx, Reg::Y};
+      case 0x3C: return {Op::Push, Reg::Y};
+      case 0x8F: return {Op::Exchange, Reg::Y};
+      case 0x8C: case 0x9C: case 0xAC: case 0xBC: return {Op::Compare16, Reg::Y};
+      case 0xCE: case 0xDE: case 0xEE: case 0xFE: return {Op::Load16, Reg::Y};
+      case 0xCF: case 0xDF: case 0xEF: case 0xFF: return {Op::Store16, Reg::Y};
+      default: break;
+    }
+    const unsigned column = op & 0xF0;
+    if (column == 0x60 || column == 0xA0 || column == 0xE0) {
+      return pageOneSemantic(CpuModel::M6811, op);
+    }
+    return kNone;
+  }
+  if (page == 0x1A) {
+    switch (op) {
+      case 0x83: case 0x93: case 0xA3: case 0xB3: return {Op::Compare16, Reg::D};
+      case 0xAC: return {Op::Compare16, Reg::Y};
+      case 0xEE: return {Op::Load16, Reg::Y};
+      case 0xEF: return {Op::Store16, Reg::Y};
+      default: return kNone;
+    }
+  }
+  switch (op) {  // page 0xCD
+    case 0xA3: return {Op::Compare16, Reg::D};
+    case 0xAC: return {Op::Compare16, Reg::X};
+    case 0xEE: return {Op::Load16, Reg::X};
+    case 0xEF: return {Op::Store16, Reg::X};
+    default: return kNone;
+  }
+}
+
+constexpr Semantic semanticOf(CpuModel model, unsigned opcode) {
+  const unsigned page = opcode >> 8;
+  return page == 0 ? pageOneSemantic(model, opcode) : prefixedSemantic(page, opcode & 0xFF);
+}
 
 // A store-shaped or read-modify-write opcode marks the display dirty when its effective
 // address lies in 0xFB00..0xFF40. The test looks at the full opcode, prefix included.
-constexpr bool displayShaped(unsigned opcode) {
+// The bit instructions never do.
+constexpr bool displayShaped(CpuModel model, unsigned opcode) {
+  const Op op = semanticOf(model, opcode).op;
+  if (op == Op::Bset || op == Op::Bclr || op == Op::Brset || op == Op::Brclr) return false;
   const unsigned low = opcode & 0x0F;
   const bool store = opcode > 0x80 && (low == 0x7 || low == 0xF);
   const bool readModifyWrite = (opcode & 0xFFF0) == 0x60 || (opcode & 0xFFF0) == 0x70;
   return store || readModifyWrite;
 }
-constexpr auto kDisplayShaped = [] {
-  std::array<bool, 256> table{};
-  for (unsigned op = 0; op < 256; ++op) table[op] = displayShaped(op);
-  return table;
-}();
 
-constexpr bool inDisplay(std::uint16_t address) {
-  return address >= kDisplayDirtyFirst && address <= kDisplayDirtyLast;
-}
+// ---------------------------------------------------------------------------------------
+// The machine as a handler sees it
 
-constexpr std::uint16_t u16(unsigned value) { return static_cast<std::uint16_t>(value); }
-constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(value); }
-
-// One instruction's work on the machine. Everything here is inlined into executeNext.
-class Executor {
- public:
-  explicit Executor(MachineState& state) : s(state) {}
-
-  std::uint16_t run();
-
- private:
-  struct Operand {
-    std::uint16_t ea;     // effective address; the operand itself outside the memory modes
-    std::uint16_t value;  // the operand as fetched, or the opcode byte when none is
-  };
-
-  // --- memory and stack --------------------------------------------------------------
-  std::uint8_t fetch8() { return s.memory[s.PC++]; }
-  std::uint16_t fetch16() {
-    const std::uint8_t hi = fetch8();
-    return u16(hi << 8 | fetch8());
-  }
-  [[nodiscard]] std::uint8_t rd(std::uint16_t a) const { return s.memory[a]; }
-  void wr(std::uint16_t a, std::uint8_t v) { s.memory[a] = v; }
-  void push8(std::uint8_t v) { s.memory[s.SP--] = v; }
-  std::uint8_t pull8() { return s.memory[++s.SP]; }
-  void push16(std::uint16_t v) {  // low byte first, so the value reads big-endian
-    push8(u8(v));
-    push8(u8(v >> 8));
-  }
-  std::uint16_t pull16() {
-    const std::uint8_t hi = pull8();
-    return u16(hi << 8 | pull8());
-  }
-
-  // --- condition codes ----------------------------------------------------------------
-  void setFlags(std::uint8_t affected, std::uint8_t set) {
-    s.CCR = flags::update(s.CCR, affected, set);
-  }
-  [[nodiscard]] bool flag(std::uint8_t bit) const { return (s.CCR & bit) != 0; }
-  [[nodiscard]] unsigned carry() const { return s.CCR & C; }
-
-  // --- operands -----------------------------------------------------------------------
-  Operand decode(AddressingMode mode, std::uint8_t opcodeByte, unsigned length) {
-    std::uint16_t value = opcodeByte;
-    if (length == 1) {
-      value = fetch8();
-    } else if (length == 2) {
-      value = fetch16();
-    }
-    switch (mode) {
-      case IndexedX: return {u16(s.X + value), value};
-      case IndexedY: return {u16(s.Y + value), value};
-      default: return {value, value};  // Direct and Extended address the operand itself
-    }
-  }
-  // The 8-bit memory operand: the immediate byte or the byte at the address.
-  [[nodiscard]] std::uint8_t m8(AddressingMode mode, Operand o) const {
-    return mode == Immediate ? u8(o.value) : rd(o.ea);
-  }
-  [[nodiscard]] std::uint16_t m16(AddressingMode mode, Operand o) const {
-    return mode == Immediate ? o.value : s.read16(o.ea);
-  }
-
-  // --- 8-bit arithmetic ---------------------------------------------------------------
-  std::uint8_t add8(unsigned x, unsigned m, unsigned carryIn) {
-    const unsigned r = (x + m + carryIn) & 0xFF;
-    setFlags(H | N | Z | V | C, when(flags::halfCarry(x, m, r), H) | nz8(r) |
-                                    when(flags::addOverflow(x, m, r, 0x80), V) |
-                                    when(flags::addCarry(x, m, r, 0x80), C));
-    return u8(r);
-  }
-  std::uint8_t sub8(unsigned x, unsigned m, unsigned borrowIn) {
-    const unsigned r = (x - m - borrowIn) & 0xFF;
-    setFlags(N | Z | V | C, nz8(r) | when(flags::subOverflow(x, m, r, 0x80), V) |
-                                when(flags::borrow(x, m, borrowIn), C));
-    return u8(r);
-  }
-  std::uint8_t logic8(unsigned r) {  // AND, BIT, EOR, OR, LDA, TAB, TBA
-    setFlags(N | Z | V, nz8(r));
-    return u8(r);
-  }
-  void store8(std::uint16_t ea, unsigned value) {
-    wr(ea, u8(value));
-    setFlags(N | Z | V, nz8(value));
-  }
-
-  // --- 16-bit arithmetic --------------------------------------------------------------
-  std::uint16_t add16(unsigned x, unsigned m) {
-    const unsigned r = (x + m) & 0xFFFF;
-    setFlags(N | Z | V | C, nz16(r) | when(flags::addOverflow(x, m, r, 0x8000), V) |
-                                when(flags::addCarry(x, m, r, 0x8000), C));
-    return u16(r);
-  }
-  std::uint16_t sub16(unsigned x, unsigned m) {
-    const unsigned r = (x - m) & 0xFFFF;
-    setFlags(N | Z | V | C, nz16(r) | when(flags::subOverflow(x, m, r, 0x8000), V) |
-                                when(flags::borrow(x, m, 0), C));
-    return u16(r);
-  }
-  void compare16(unsigned x, unsigned m) {  // N and Z only; V and C are kept
-    setFlags(N | Z, nz16((x - m) & 0xFFFF));
-  }
-  std::uint16_t load16(unsigned value) {
-    setFlags(N | Z | V, nz16(value));
-    return u16(value);
-  }
-  void store16(std::uint16_t ea, unsigned value) {
-    s.write16(ea, u16(value));
-    setFlags(N | Z | V, nz16(value));
-  }
-
-  // --- read-modify-write group (H is never changed) -----------------------------------
-  std::uint8_t neg(unsigned m) {
-    const unsigned r = (0 - m) & 0xFF;
-    setFlags(N | Z | V | C, nz8(r) | when(m == 0x80, V) | when(r != 0, C));
-    return u8(r);
-  }
-  std::uint8_t com(unsigned m) {
-    const unsigned r = ~m & 0xFF;
-    setFlags(N | Z | V | C, nz8(r) | C);
-    return u8(r);
-  }
-  // The shifts set V from N XOR C as they have just been set.
-  std::uint8_t shifted(unsigned r, bool carryOut) {
-    const std::uint8_t nz = nz8(r);
-    const bool n = (nz & N) != 0;
-    setFlags(N | Z | V | C, nz | when(n != carryOut, V) | when(carryOut, C));
-    return u8(r);
-  }
-  std::uint8_t lsr(unsigned m) { return shifted(m >> 1, (m & 1) != 0); }
-  std::uint8_t ror(unsigned m) { return shifted((m >> 1) | (carry() << 7), (m & 1) != 0); }
-  std::uint8_t asr(unsigned m) { return shifted((m >> 1) | (m & 0x80), (m & 1) != 0); }
-  std::uint8_t asl(unsigned m) { return shifted((m << 1) & 0xFF, (m & 0x80) != 0); }
-  std::uint8_t rol(unsigned m) { return shifted(((m << 1) | carry()) & 0xFF, (m & 0x80) != 0); }
-  std::uint8_t dec(unsigned m) {
-    const unsigned r = (m - 1) & 0xFF;
-    setFlags(N | Z | V, nz8(r) | when(m == 0x80, V));
-    return u8(r);
-  }
-  std::uint8_t inc(unsigned m) {
-    const unsigned r = (m + 1) & 0xFF;
-    setFlags(N | Z | V, nz8(r) | when(m == 0x7F, V));
-    return u8(r);
-  }
-  void tst(unsigned m) { setFlags(N | Z | V | C, nz8(m)); }
-  std::uint8_t clr() {
-    setFlags(N | Z | V | C, Z);
-    return 0;
-  }
-
-  // --- branches -----------------------------------------------------------------------
-  [[nodiscard]] bool branchTaken(std::uint8_t op) const {
-    const bool c = flag(C), z = flag(Z), n = flag(N), v = flag(V);
-    switch (op) {
-      case 0x20: return true;                 // BRA
-      case 0x22: return !(c || z);            // BHI
-      case 0x23: return c || z;               // BLS
-      case 0x24: return !c;                   // BCC
-      case 0x25: return c;                    // BCS
-      case 0x26: return !z;                   // BNE
-      case 0x27: return z;                    // BEQ
-      case 0x28: return !v;                   // BVC
-      case 0x29: return v;                    // BVS
-      case 0x2A: return !n;                   // BPL
-      case 0x2B: return n;                    // BMI
-      case 0x2C: return n == v;               // BGE
-      case 0x2D: return n != v;               // BLT
-      case 0x2E: return !z && n == v;         // BGT
-      case 0x2F: return z || n != v;          // BLE
-      default: return false;                  // BRN (0x21) never branches
-    }
-  }
-  void branch(std::uint16_t offset) {
-    s.PC = u16(s.PC + static_cast<std::int8_t>(u8(offset)));
-  }
-
-  // --- interrupts ---------------------------------------------------------------------
-  // PC, [Y], X, A, B, CCR: 9 bytes on the M6811, 7 on the M6800.
-  void pushFrame() {
-    push16(s.PC);
-    if (s.cpuModel == CpuModel::M6811) push16(s.Y);
-    push16(s.X);
-    push8(u8(s.A));
-    push8(u8(s.B));
-    push8(u8(s.CCR));
-  }
-  void takeInterrupt();
-
-  // --- execution ----------------------------------------------------------------------
-  void executePage1(std::uint8_t op, AddressingMode mode, Operand o);
-  void executePrefixed(std::uint8_t page, std::uint8_t op, AddressingMode mode, Operand o);
-  void executeBitInstruction(std::uint8_t op, bool throughY);
-  void twoOperand(std::uint8_t op, AddressingMode mode, Operand o);
-
-  MachineState& s;
+struct Operand {
+  std::uint16_t ea;     // effective address; the operand itself outside the memory modes
+  std::uint16_t value;  // the operand as fetched, or the opcode byte when there is none
 };
 
-void Executor::takeInterrupt() {
+// The program counter travels through a handler in a machine register, as `pc`, and is
+// stored back once at its end.
+[[gnu::always_inline]] inline std::uint8_t fetch8(const MachineState& s, std::uint16_t& pc) {
+  return s.memory[pc++];
+}
+[[gnu::always_inline]] inline std::uint16_t fetch16(const MachineState& s, std::uint16_t& pc) {
+  const std::uint8_t hi = fetch8(s, pc);
+  return u16(hi << 8 | fetch8(s, pc));
+}
+[[gnu::always_inline]] inline void push8(MachineState& s, unsigned v) { s.memory[s.SP--] = u8(v); }
+[[gnu::always_inline]] inline std::uint8_t pull8(MachineState& s) { return s.memory[++s.SP]; }
+[[gnu::always_inline]] inline void push16(MachineState& s, unsigned v) {  // low byte first: reads big-endian
+  push8(s, v);
+  push8(s, v >> 8);
+}
+[[gnu::always_inline]] inline std::uint16_t pull16(MachineState& s) {
+  const std::uint8_t hi = pull8(s);
+  return u16(hi << 8 | pull8(s));
+}
+[[gnu::always_inline]] inline void setFlags(MachineState& s, std::uint8_t affected, std::uint8_t set) {
+  s.CCR = flags::update(s.CCR, affected, set);
+}
+[[gnu::always_inline]] inline bool flag(const MachineState& s, std::uint8_t bit) { return (s.CCR & bit) != 0; }
+[[gnu::always_inline]] inline unsigned carry(const MachineState& s) { return s.CCR & C; }
+
+template <Reg R>
+[[gnu::always_inline]] inline std::uint16_t get(const MachineState& s) {
+  if constexpr (R == Reg::A) return s.A;
+  if constexpr (R == Reg::B) return s.B;
+  if constexpr (R == Reg::D) return s.D();
+  if constexpr (R == Reg::X) return s.X;
+  if constexpr (R == Reg::Y) return s.Y;
+  if constexpr (R == Reg::SP) return s.SP;
+  return 0;
+}
+template <Reg R>
+[[gnu::always_inline]] inline void set(MachineState& s, unsigned v) {
+  if constexpr (R == Reg::A) s.A = u16(v & 0xFF);
+  if constexpr (R == Reg::B) s.B = u16(v & 0xFF);
+  if constexpr (R == Reg::D) s.setD(u16(v));
+  if constexpr (R == Reg::X) s.X = u16(v);
+  if constexpr (R == Reg::Y) s.Y = u16(v);
+  if constexpr (R == Reg::SP) s.SP = u16(v);
+}
+
+// --- condition-code helpers ------------------------------------------------------------
+
+[[gnu::always_inline]] inline unsigned add8(MachineState& s, unsigned x, unsigned m, unsigned carryIn) {
+  const unsigned r = (x + m + carryIn) & 0xFF;
+  setFlags(s, H | N | Z | V | C,
+           when(flags::halfCarry(x, m, r), H) | nz8(r) |
+               when(flags::addOverflow(x, m, r, 0x80), V) | when(flags::addCarry(x, m, r, 0x80), C));
+  return r;
+}
+[[gnu::always_inline]] inline unsigned sub8(MachineState& s, unsigned x, unsigned m, unsigned borrowIn) {
+  const unsigned r = (x - m - borrowIn) & 0xFF;
+  setFlags(s, N | Z | V | C,
+           nz8(r) | when(flags::subOverflow(x, m, r, 0x80), V) |
+               when(flags::borrow(x, m, borrowIn), C));
+  return r;
+}
+[[gnu::always_inline]] inline unsigned logic8(MachineState& s, unsigned r) {  // AND, BIT, EOR, OR, loads, stores, TAB
+  setFlags(s, N | Z | V, nz8(r));
+  return r;
+}
+[[gnu::always_inline]] inline unsigned add16(MachineState& s, unsigned x, unsigned m) {
+  const unsigned r = (x + m) & 0xFFFF;
+  setFlags(s, N | Z | V | C,
+           nz16(r) | when(flags::addOverflow(x, m, r, 0x8000), V) |
+               when(flags::addCarry(x, m, r, 0x8000), C));
+  return r;
+}
+[[gnu::always_inline]] inline unsigned sub16(MachineState& s, unsigned x, unsigned m) {
+  const unsigned r = (x - m) & 0xFFFF;
+  setFlags(s, N | Z | V | C,
+           nz16(r) | when(flags::subOverflow(x, m, r, 0x8000), V) | when(flags::borrow(x, m, 0), C));
+  return r;
+}
+[[gnu::always_inline]] inline unsigned load16(MachineState& s, unsigned v) {
+  setFlags(s, N | Z | V, nz16(v));
+  return v;
+}
+
+// The read-modify-write operations (H is never changed). The shifts set V from N XOR C
+// as they have just been set.
+[[gnu::always_inline]] inline unsigned shifted(MachineState& s, unsigned r, bool carryOut) {
+  const std::uint8_t nz = nz8(r);
+  setFlags(s, N | Z | V | C, nz | when(((nz & N) != 0) != carryOut, V) | when(carryOut, C));
+  return r;
+}
+template <Op O>
+[[gnu::always_inline]] inline unsigned modify(MachineState& s, unsigned m) {
+  if constexpr (O == Op::Neg) {
+    const unsigned r = (0u - m) & 0xFF;
+    setFlags(s, N | Z | V | C, nz8(r) | when(m == 0x80, V) | when(r != 0, C));
+    return r;
+  } else if constexpr (O == Op::Com) {
+    const unsigned r = ~m & 0xFF;
+    setFlags(s, N | Z | V | C, nz8(r) | C);
+    return r;
+  } else if constexpr (O == Op::Lsr) {
+    return shifted(s, m >> 1, (m & 1) != 0);
+  } else if constexpr (O == Op::Ror) {
+    return shifted(s, (m >> 1) | (carry(s) << 7), (m & 1) != 0);
+  } else if constexpr (O == Op::Asr) {
+    return shifted(s, (m >> 1) | (m & 0x80), (m & 1) != 0);
+  } else if constexpr (O == Op::Asl) {
+    return shifted(s, (m << 1) & 0xFF, (m & 0x80) != 0);
+  } else if constexpr (O == Op::Rol) {
+    return shifted(s, ((m << 1) | carry(s)) & 0xFF, (m & 0x80) != 0);
+  } else if constexpr (O == Op::Dec) {
+    const unsigned r = (m - 1) & 0xFF;
+    setFlags(s, N | Z | V, nz8(r) | when(m == 0x80, V));
+    return r;
+  } else if constexpr (O == Op::Inc) {
+    const unsigned r = (m + 1) & 0xFF;
+    setFlags(s, N | Z | V, nz8(r) | when(m == 0x7F, V));
+    return r;
+  } else if constexpr (O == Op::Tst) {
+    setFlags(s, N | Z | V | C, nz8(m));
+    return m;
+  } else {  // Clr
+    setFlags(s, N | Z | V | C, Z);
+    return 0;
+  }
+}
+
+[[gnu::always_inline]] inline bool branchTaken(const MachineState& s, unsigned op) {
+  const bool c = flag(s, C), z = flag(s, Z), n = flag(s, N), v = flag(s, V);
+  switch (op) {
+    case 0x20: return true;            // BRA
+    case 0x22: return !(c || z);       // BHI
+    case 0x23: return c || z;          // BLS
+    case 0x24: return !c;              // BCC
+    case 0x25: return c;               // BCS
+    case 0x26: return !z;              // BNE
+    case 0x27: return z;               // BEQ
+    case 0x28: return !v;              // BVC
+    case 0x29: return v;               // BVS
+    case 0x2A: return !n;              // BPL
+    case 0x2B: return n;               // BMI
+    case 0x2C: return n == v;          // BGE
+    case 0x2D: return n != v;          // BLT
+    case 0x2E: return !z && n == v;    // BGT
+    case 0x2F: return z || n != v;     // BLE
+    default: return false;             // BRN never branches
+  }
+}
+[[gnu::always_inline]] inline void branch(std::uint16_t& pc, unsigned offset) {
+  pc = u16(pc + static_cast<std::int8_t>(u8(offset)));
+}
+
+// PC, [Y], X, A, B, CCR: 9 bytes on the M6811, 7 on the M6800.
+[[gnu::always_inline]] inline void pushFrame(MachineState& s, std::uint16_t pc) {
+  push16(s, pc);
+  if (s.cpuModel == CpuModel::M6811) push16(s, s.Y);
+  push16(s, s.X);
+  push8(s, s.A);
+  push8(s, s.B);
+  push8(s, s.CCR);
+}
+
+void takeInterrupt(MachineState& s) {
   std::uint8_t taken = 0;
   std::uint16_t vector = 0;
   if ((s.pendingInterrupts & kNmiPending) != 0) {
     taken = kNmiPending;
     vector = s.read16(kNmiVector);
-  } else if ((s.pendingInterrupts & kIrqPending) != 0 && !flag(I)) {
+  } else if ((s.pendingInterrupts & kIrqPending) != 0 && !flag(s, I)) {
     taken = kIrqPending;
     vector = s.read16(kIrqVector);
   }
   // An empty vector takes nothing; the request stays pending.
   if (taken == 0 || vector == 0) return;
-  s.CCR |= I;  // before the frame, so the stacked CCR has I set
-  pushFrame();
+  s.CCR |= I;  // before the frame, so that the stacked CCR has I set
+  pushFrame(s, s.PC);
   s.PC = vector;
-  s.pendingInterrupts &= static_cast<std::uint8_t>(~taken);
+  s.pendingInterrupts &= u8(~taken);
 }
 
-// The 8-bit two-operand group (second hex digit 0-2, 4-B) on either accumulator.
-void Executor::twoOperand(std::uint8_t op, AddressingMode mode, Operand o) {
-  std::uint16_t& acc = op < 0xC0 ? s.A : s.B;
-  const unsigned a = acc & 0xFF;
-  switch (op & 0x0F) {
-    case 0x0: acc = sub8(a, m8(mode, o), 0); break;                      // SUB
-    case 0x1: sub8(a, m8(mode, o), 0); break;                            // CMP
-    case 0x2: acc = sub8(a, m8(mode, o), carry()); break;                // SBC
-    case 0x4: acc = logic8(a & m8(mode, o)); break;                      // AND
-    case 0x5: logic8(a & m8(mode, o)); break;                            // BIT
-    case 0x6: acc = logic8(m8(mode, o)); break;                          // LDA
-    case 0x7: store8(o.ea, a); break;                                    // STA
-    case 0x8: acc = logic8(a ^ m8(mode, o)); break;                      // EOR
-    case 0x9: acc = add8(a, m8(mode, o), carry()); break;                // ADC
-    case 0xA: acc = logic8(a | m8(mode, o)); break;                      // ORA
-    case 0xB: acc = add8(a, m8(mode, o), 0); break;                      // ADD
-    default: break;
+// ---------------------------------------------------------------------------------------
+// One handler per opcode
+
+template <CpuModel Model, unsigned Opcode>
+std::uint16_t execute(MachineState& s, std::uint16_t pc) {
+  constexpr unsigned kByte = Opcode & 0xFF;
+  constexpr Semantic kSem = semanticOf(Model, Opcode);
+  constexpr Op kOp = kSem.op;
+  constexpr Reg kReg = kSem.reg;
+  // The address comes from the complete code; the operand length from the byte's page-1
+  // mode alone.
+  constexpr AddressingMode kMode = addressingModeOf(Opcode, Model);
+  constexpr int kLength = Opcode == 0 ? 0 : operandLength(kByte, addressingModeOf(kByte, Model));
+
+  Operand o{kByte, kByte};
+  if constexpr (kLength == 1) {
+    o.value = fetch8(s, pc);
+  } else if constexpr (kLength == 2) {
+    o.value = fetch16(s, pc);
   }
-}
-
-void Executor::executePage1(std::uint8_t op, AddressingMode mode, Operand o) {
-  const bool m6811 = s.cpuModel == CpuModel::M6811;
-  switch (op) {
-    // 0x0_ ------------------------------------------------------------------------------
-    case 0x02: {  // IDIV: X <- D / X, D <- D mod X; CCR unchanged
-      const unsigned d = s.D();
-      if (s.X == 0) {
-        s.X = 0xFFFF;
-      } else {
-        const unsigned x = s.X;
-        s.X = u16(d / x);
-        s.setD(u16(d % x));
-      }
-      break;
-    }
-    case 0x03: {  // FDIV: X <- (D * 65536) / X, D <- remainder; CCR unchanged
-      const std::uint32_t d = std::uint32_t{s.D()} << 16;
-      if (s.X == 0) {
-        s.X = 0xFFFF;
-      } else {
-        const std::uint32_t x = s.X;
-        s.X = u16(d / x);
-        s.setD(u16(d % x));
-      }
-      break;
-    }
-    case 0x04: {  // LSRD: N <- 0, Z, C <- bit 0; V kept
-      const unsigned d = s.D();
-      s.setD(u16(d >> 1));
-      setFlags(N | Z | C, when((d >> 1) == 0, Z) | when((d & 1) != 0, C));
-      break;
-    }
-    case 0x05: {  // ASLD: N, Z, C <- bit 15; V kept
-      const unsigned d = s.D();
-      const unsigned r = (d << 1) & 0xFFFF;
-      s.setD(u16(r));
-      setFlags(N | Z | C, nz16(r) | when((d & 0x8000) != 0, C));
-      break;
-    }
-    case 0x06: s.CCR = u16((s.A & 0xFF) | Unused); break;  // TAP
-    case 0x07: s.A = s.CCR & 0xFF; break;                  // TPA
-    case 0x08: s.X = u16(s.X + 1); setFlags(Z, when(s.X == 0, Z)); break;  // INX
-    case 0x09: s.X = u16(s.X - 1); setFlags(Z, when(s.X == 0, Z)); break;  // DEX
-    case 0x0A: s.CCR &= u16(~V); break;                    // CLV
-    case 0x0B: s.CCR |= V; break;                          // SEV
-    case 0x0C: s.CCR &= u16(~C); break;                    // CLC
-    case 0x0D: s.CCR |= C; break;                          // SEC
-    case 0x0E: s.CCR &= u16(~I); break;                    // CLI
-    case 0x0F: s.CCR |= I; break;                          // SEI
-
-    // 0x1_ ------------------------------------------------------------------------------
-    case 0x10: s.A = sub8(s.A, s.B, 0); break;             // SBA
-    case 0x11: sub8(s.A, s.B, 0); break;                   // CBA
-    case 0x12: case 0x13: case 0x15:                       // BRSET, BRCLR, BCLR direct
-    case 0x1C: case 0x1D: case 0x1E: case 0x1F:            // BSET, BCLR, BRSET, BRCLR ,X
-      if (m6811) executeBitInstruction(op, false);
-      break;
-    case 0x14: {  // NBA: A <- A AND B; Z, V <- 0; N and C kept
-      s.A = s.A & s.B;
-      setFlags(Z | V, when(s.A == 0, Z));
-      break;
-    }
-    case 0x16: s.B = logic8(s.A); break;                   // TAB
-    case 0x17: s.A = logic8(s.B); break;                   // TBA
-    case 0x19: {  // DAA: decimal adjust of A after an addition
-      const unsigned a = s.A;
-      const unsigned low = a & 0x0F;
-      const unsigned high = a >> 4;
-      unsigned correction = 0;
-      bool carryOut = flag(C);
-      if (flag(H) || low > 9) correction |= 0x06;
-      if (carryOut || high > 9 || (high >= 9 && low > 9)) {
-        correction |= 0x60;
-        carryOut = true;
-      }
-      const unsigned r = (a + correction) & 0xFF;
-      s.A = u16(r);
-      setFlags(N | Z | V | C, nz8(r) | when(carryOut, C));
-      break;
-    }
-    case 0x1B: s.A = add8(s.A, s.B, 0); break;             // ABA
-
-    // 0x2_ branches ---------------------------------------------------------------------
-    case 0x20: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27:
-    case 0x28: case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x2F:
-      if (branchTaken(op)) branch(o.value);
-      break;
-
-    // 0x3_ stack and register transfers -------------------------------------------------
-    case 0x30: s.X = u16(s.SP + 1); break;                 // TSX
-    case 0x31: s.SP = u16(s.SP + 1); break;                // INS
-    case 0x32: s.A = pull8(); break;                       // PULA
-    case 0x33: s.B = pull8(); break;                       // PULB
-    case 0x34: s.SP = u16(s.SP - 1); break;                // DES
-    case 0x35: s.SP = u16(s.X - 1); break;                 // TXS
-    case 0x36: push8(u8(s.A)); break;                      // PSHA
-    case 0x37: push8(u8(s.B)); break;                      // PSHB
-    case 0x38: s.X = pull16(); break;                      // PULX
-    case 0x39: s.PC = pull16(); break;                     // RTS
-    case 0x3A: s.X = u16(s.X + s.B); break;                // ABX
-    case 0x3B: {  // RTI: CCR, B, A, X, (Y on the M6811), PC
-      s.CCR = pull8();
-      s.B = pull8();
-      s.A = pull8();
-      s.X = pull16();
-      if (m6811) s.Y = pull16();
-      s.PC = pull16();
-      break;
-    }
-    case 0x3C: push16(s.X); break;                         // PSHX
-    case 0x3D: s.setD(u16((s.A & 0xFF) * (s.B & 0xFF))); break;  // MUL; CCR unchanged
-    case 0x3E: s.waitingForInput = true; break;            // WAI
-    case 0x3F: {  // SWI: the stacked CCR keeps I as it was
-      pushFrame();
-      s.CCR |= I;
-      s.PC = s.read16(kSwiVector);
-      break;
-    }
-
-    // 0x4_, 0x5_ accumulator read-modify-write ------------------------------------------
-    case 0x40: s.A = neg(s.A); break;
-    case 0x43: s.A = com(s.A); break;
-    case 0x44: s.A = lsr(s.A); break;
-    case 0x46: s.A = ror(s.A); break;
-    case 0x47: s.A = asr(s.A); break;
-    case 0x48: s.A = asl(s.A); break;
-    case 0x49: s.A = rol(s.A); break;
-    case 0x4A: s.A = dec(s.A); break;
-    case 0x4C: s.A = inc(s.A); break;
-    case 0x4D: tst(s.A); break;
-    case 0x4F: s.A = clr(); break;
-    case 0x50: s.B = neg(s.B); break;
-    case 0x53: s.B = com(s.B); break;
-    case 0x54: s.B = lsr(s.B); break;
-    case 0x56: s.B = ror(s.B); break;
-    case 0x57: s.B = asr(s.B); break;
-    case 0x58: s.B = asl(s.B); break;
-    case 0x59: s.B = rol(s.B); break;
-    case 0x5A: s.B = dec(s.B); break;
-    case 0x5C: s.B = inc(s.B); break;
-    case 0x5D: tst(s.B); break;
-    case 0x5F: s.B = clr(); break;
-
-    // 0x6_ indexed, 0x7_ extended: memory read-modify-write and JMP --------------------
-    case 0x60: case 0x70: wr(o.ea, neg(rd(o.ea))); break;
-    case 0x63: case 0x73: wr(o.ea, com(rd(o.ea))); break;
-    case 0x64: case 0x74: wr(o.ea, lsr(rd(o.ea))); break;
-    case 0x66: case 0x76: wr(o.ea, ror(rd(o.ea))); break;
-    case 0x67: case 0x77: wr(o.ea, asr(rd(o.ea))); break;
-    case 0x68: case 0x78: wr(o.ea, asl(rd(o.ea))); break;
-    case 0x69: case 0x79: wr(o.ea, rol(rd(o.ea))); break;
-    case 0x6A: case 0x7A: wr(o.ea, dec(rd(o.ea))); break;
-    case 0x6C: case 0x7C: wr(o.ea, inc(rd(o.ea))); break;
-    case 0x6D: case 0x7D: tst(rd(o.ea)); break;
-    case 0x6E: case 0x7E: s.PC = o.ea; break;              // JMP
-    case 0x6F: case 0x7F: wr(o.ea, clr()); break;
-
-    // 0x8_ to 0xF_: the two-operand group and the 16-bit instructions ------------------
-    case 0x80: case 0x81: case 0x82: case 0x84: case 0x85: case 0x86: case 0x87:
-    case 0x88: case 0x89: case 0x8A: case 0x8B:
-    case 0x90: case 0x91: case 0x92: case 0x94: case 0x95: case 0x96: case 0x97:
-    case 0x98: case 0x99: case 0x9A: case 0x9B:
-    case 0xA0: case 0xA1: case 0xA2: case 0xA4: case 0xA5: case 0xA6: case 0xA7:
-    case 0xA8: case 0xA9: case 0xAA: case 0xAB:
-    case 0xB0: case 0xB1: case 0xB2: case 0xB4: case 0xB5: case 0xB6: case 0xB7:
-    case 0xB8: case 0xB9: case 0xBA: case 0xBB:
-    case 0xC0: case 0xC1: case 0xC2: case 0xC4: case 0xC5: case 0xC6: case 0xC7:
-    case 0xC8: case 0xC9: case 0xCA: case 0xCB:
-    case 0xD0: case 0xD1: case 0xD2: case 0xD4: case 0xD5: case 0xD6: case 0xD7:
-    case 0xD8: case 0xD9: case 0xDA: case 0xDB:
-    case 0xE0: case 0xE1: case 0xE2: case 0xE4: case 0xE5: case 0xE6: case 0xE7:
-    case 0xE8: case 0xE9: case 0xEA: case 0xEB:
-    case 0xF0: case 0xF1: case 0xF2: case 0xF4: case 0xF5: case 0xF6: case 0xF7:
-    case 0xF8: case 0xF9: case 0xFA: case 0xFB:
-      twoOperand(op, mode, o);
-      break;
-
-    case 0x83: case 0x93: case 0xA3: case 0xB3:            // SUBD (M6811)
-      if (m6811) s.setD(sub16(s.D(), m16(mode, o)));
-      break;
-    case 0xC3: case 0xD3: case 0xE3: case 0xF3:            // ADDD; H kept
-      s.setD(add16(s.D(), m16(mode, o)));
-      break;
-    case 0x8C: case 0x9C: case 0xAC: case 0xBC:            // CPX
-      compare16(s.X, m16(mode, o));
-      break;
-    case 0xCC: case 0xDC: case 0xEC: case 0xFC:            // LDD
-      s.setD(load16(m16(mode, o)));
-      break;
-    case 0xDD:                                             // STD direct; HCF on the M6800
-      if (m6811) {
-        store16(o.ea, s.D());
-      } else {
-        s.halted = true;
-      }
-      break;
-    case 0xED: case 0xFD: store16(o.ea, s.D()); break;     // STD
-    case 0x8E: case 0x9E: case 0xAE: case 0xBE:            // LDS
-      s.SP = load16(m16(mode, o));
-      break;
-    case 0x8F:  // XGDX on the M6811; on the M6800 the store of SP at the immediate byte
-      if (m6811) {
-        const std::uint16_t d = s.D();
-        s.setD(s.X);
-        s.X = d;
-      } else {
-        store16(o.ea, s.SP);
-      }
-      break;
-    case 0x9F: case 0xAF: case 0xBF: store16(o.ea, s.SP); break;  // STS
-    case 0xCE: case 0xDE: case 0xEE: case 0xFE:            // LDX
-      s.X = load16(m16(mode, o));
-      break;
-    case 0xCF: case 0xDF: case 0xEF: case 0xFF:            // STX (0xCF also STOP)
-      store16(o.ea, s.X);
-      break;
-    case 0x8D:                                             // BSR
-      push16(s.PC);
-      branch(o.value);
-      break;
-    case 0x9D:                                             // JSR direct; HCF on the M6800
-      if (m6811) {
-        push16(s.PC);
-        s.PC = o.ea;
-      } else {
-        s.halted = true;
-      }
-      break;
-    case 0xAD: case 0xBD:                                  // JSR
-      push16(s.PC);
-      s.PC = o.ea;
-      break;
-
-    default:  // no entry: the bytes are consumed and nothing else happens
-      break;
-  }
-}
-
-// BSET, BCLR, BRSET and BRCLR with their published operands: the address (direct) or
-// offset (indexed), the mask and, for the branches, a relative offset counted from the
-// address after the instruction.
-void Executor::executeBitInstruction(std::uint8_t op, bool throughY) {
-  const bool direct = op < 0x1C;
-  const std::uint8_t first = fetch8();
-  const std::uint16_t ea = direct ? first : u16((throughY ? s.Y : s.X) + first);
-  const std::uint8_t mask = fetch8();
-  const std::uint8_t m = rd(ea);
-  switch (op) {
-    case 0x12: case 0x1E: {  // BRSET: branch when every mask bit is set in M
-      const std::uint8_t offset = fetch8();
-      if ((~m & mask) == 0) branch(offset);
-      break;
-    }
-    case 0x13: case 0x1F: {  // BRCLR: branch when every mask bit is clear in M
-      const std::uint8_t offset = fetch8();
-      if ((m & mask) == 0) branch(offset);
-      break;
-    }
-    case 0x1C: {  // BSET
-      const unsigned r = m | mask;
-      wr(ea, u8(r));
-      setFlags(N | Z | V, nz8(r));
-      break;
-    }
-    default: {  // BCLR (0x15, 0x1D)
-      const unsigned r = m & ~mask & 0xFFu;
-      wr(ea, u8(r));
-      setFlags(N | Z | V, nz8(r));
-      break;
-    }
-  }
-}
-
-// M6811 instructions behind a page prefix. Most of page 0x18 is the page-1 instruction
-// of the same byte with Y in place of X; the rest is named here.
-void Executor::executePrefixed(std::uint8_t page, std::uint8_t op, AddressingMode mode,
-                               Operand o) {
-  switch (page << 8 | op) {
-    case 0x1808: s.Y = u16(s.Y + 1); setFlags(Z, when(s.Y == 0, Z)); return;  // INY
-    case 0x1809: s.Y = u16(s.Y - 1); setFlags(Z, when(s.Y == 0, Z)); return;  // DEY
-    case 0x181C: case 0x181D: case 0x181E: case 0x181F:    // BSET, BCLR, BRSET, BRCLR ,Y
-      executeBitInstruction(op, true);
-      return;
-    case 0x1830: s.Y = u16(s.SP + 1); return;              // TSY
-    case 0x1835: s.SP = u16(s.Y - 1); return;              // TYS
-    case 0x1838: s.Y = pull16(); return;                   // PULY
-    case 0x183A: s.Y = u16(s.Y + s.B); return;             // ABY
-    case 0x183C: push16(s.Y); return;                      // PSHY
-    case 0x188F: {                                         // XGDY
-      const std::uint16_t d = s.D();
-      s.setD(s.Y);
-      s.Y = d;
-      return;
-    }
-    case 0x188C: case 0x189C: case 0x18AC: case 0x18BC:    // CPY
-    case 0x1AAC:
-      compare16(s.Y, m16(mode, o));
-      return;
-    case 0x18CE: case 0x18DE: case 0x18EE: case 0x18FE:    // LDY
-    case 0x1AEE:
-      s.Y = load16(m16(mode, o));
-      return;
-    case 0x18CF: case 0x18DF: case 0x18EF: case 0x18FF:    // STY (0x18CF at the byte)
-    case 0x1AEF:
-      store16(o.ea, s.Y);
-      return;
-    case 0x1A83: case 0x1A93: case 0x1AA3: case 0x1AB3:    // CPD
-    case 0xCDA3:
-      compare16(s.D(), m16(mode, o));
-      return;
-    case 0xCDAC: compare16(s.X, m16(mode, o)); return;     // CPX ,Y
-    case 0xCDEE: s.X = load16(m16(mode, o)); return;       // LDX ,Y
-    case 0xCDEF: store16(o.ea, s.X); return;               // STX ,Y
-    default: break;
-  }
-  // Page 0x18 columns 0x6_, 0xA_ and 0xE_: the page-1 instruction, indexed by Y.
-  const unsigned column = op & 0xF0;
-  if (page == 0x18 && (column == 0x60 || column == 0xA0 || column == 0xE0)) {
-    executePage1(op, mode, o);
-    return;
-  }
-  // No entry. Behind a prefix the bit-instruction bytes still carry their mask and
-  // offset bytes, which the common decode did not fetch.
-  const int extra = fetchLength(op, CpuModel::M6811) - kDecode6811[op].length;
-  s.PC = u16(s.PC + extra);
-}
-
-std::uint16_t Executor::run() {
-  if (s.pendingInterrupts != 0) takeInterrupt();
-
-  const bool m6811 = s.cpuModel == CpuModel::M6811;
-  const std::uint8_t first = fetch8();
-  std::uint16_t opcode = first;
-  std::uint16_t ea = 0;
-  bool shaped = false;
-
-  if (m6811 && InstructionTable::isPagePrefix(first, CpuModel::M6811)) {
-    const std::uint8_t op = fetch8();
-    opcode = u16(first << 8 | op);
-    const Decode d = kDecode6811[op];  // length from the byte's page-1 mode
-    const AddressingMode mode = addressingModeOf(opcode, CpuModel::M6811);
-    const Operand o = decode(mode, op, d.length);
-    ea = o.ea;
-    shaped = displayShaped(opcode) && opcode != 0x181F;  // BRCLR ,Y stores nothing
-    executePrefixed(first, op, mode, o);
+  if constexpr (kMode == IndexedX) {
+    o.ea = u16(s.X + o.value);
+  } else if constexpr (kMode == IndexedY) {
+    o.ea = u16(s.Y + o.value);
   } else {
-    const Decode d = (m6811 ? kDecode6811 : kDecode6800)[first];
-    const Operand o = decode(d.mode, first, d.length);
-    ea = o.ea;
-    shaped = kDisplayShaped[first];
-    executePage1(first, d.mode, o);
+    o.ea = o.value;
+  }
+  auto m8 = [&s, o]() -> unsigned { return kMode == Immediate ? (o.value & 0xFF) : s.memory[o.ea]; };
+  auto m16 = [&s, o]() -> unsigned { return kMode == Immediate ? o.value : s.read16(o.ea); };
+
+  if constexpr (displayShaped(Model, Opcode)) {
+    s.displayDirty = o.ea >= kDisplayDirtyFirst && o.ea <= kDisplayDirtyLast;
+  } else {
+    s.displayDirty = false;
   }
 
-  s.displayDirty = shaped && inDisplay(ea);
-  s.A &= 0xFF;
-  s.B &= 0xFF;
-  return opcode;
+  // 8-bit two-operand group
+  if constexpr (kOp == Op::Sub) set<kReg>(s, sub8(s, get<kReg>(s), m8(), 0));
+  if constexpr (kOp == Op::Cmp) sub8(s, get<kReg>(s), m8(), 0);
+  if constexpr (kOp == Op::Sbc) set<kReg>(s, sub8(s, get<kReg>(s), m8(), carry(s)));
+  if constexpr (kOp == Op::And) set<kReg>(s, logic8(s, get<kReg>(s) & m8()));
+  if constexpr (kOp == Op::Bit) logic8(s, get<kReg>(s) & m8());
+  if constexpr (kOp == Op::Lda) set<kReg>(s, logic8(s, m8()));
+  if constexpr (kOp == Op::Sta) s.memory[o.ea] = u8(logic8(s, get<kReg>(s)));
+  if constexpr (kOp == Op::Eor) set<kReg>(s, logic8(s, get<kReg>(s) ^ m8()));
+  if constexpr (kOp == Op::Adc) set<kReg>(s, add8(s, get<kReg>(s), m8(), carry(s)));
+  if constexpr (kOp == Op::Ora) set<kReg>(s, logic8(s, get<kReg>(s) | m8()));
+  if constexpr (kOp == Op::Add) set<kReg>(s, add8(s, get<kReg>(s), m8(), 0));
+
+  // 16-bit; the compares set N and Z only
+  if constexpr (kOp == Op::Subd) s.setD(u16(sub16(s, s.D(), m16())));
+  if constexpr (kOp == Op::Addd) s.setD(u16(add16(s, s.D(), m16())));
+  if constexpr (kOp == Op::Compare16) setFlags(s, N | Z, nz16((get<kReg>(s) - m16()) & 0xFFFF));
+  if constexpr (kOp == Op::Load16) set<kReg>(s, load16(s, m16()));
+  if constexpr (kOp == Op::Store16) s.write16(o.ea, u16(load16(s, get<kReg>(s))));
+
+  // read-modify-write
+  if constexpr (kOp == Op::Neg || kOp == Op::Com || kOp == Op::Lsr || kOp == Op::Ror ||
+                kOp == Op::Asr || kOp == Op::Asl || kOp == Op::Rol || kOp == Op::Dec ||
+                kOp == Op::Inc || kOp == Op::Clr) {
+    if constexpr (kReg == Reg::Memory) {
+      s.memory[o.ea] = u8(modify<kOp>(s, s.memory[o.ea]));
+    } else {
+      set<kReg>(s, modify<kOp>(s, get<kReg>(s)));
+    }
+  }
+  if constexpr (kOp == Op::Tst) {
+    if constexpr (kReg == Reg::Memory) {
+      modify<kOp>(s, s.memory[o.ea]);
+    } else {
+      modify<kOp>(s, get<kReg>(s));
+    }
+  }
+
+  // jumps, branches, subroutines, interrupts
+  if constexpr (kOp == Op::Jmp) pc = o.ea;
+  if constexpr (kOp == Op::Jsr) {
+    push16(s, pc);
+    pc = o.ea;
+  }
+  if constexpr (kOp == Op::Bsr) {
+    push16(s, pc);
+    branch(pc, o.value);
+  }
+  if constexpr (kOp == Op::Branch) {
+    if (branchTaken(s, kByte)) branch(pc, o.value);
+  }
+  if constexpr (kOp == Op::Rts) pc = pull16(s);
+  if constexpr (kOp == Op::Rti) {  // CCR, B, A, X, (Y on the M6811), PC
+    s.CCR = pull8(s);
+    s.B = pull8(s);
+    s.A = pull8(s);
+    s.X = pull16(s);
+    if constexpr (Model == CpuModel::M6811) s.Y = pull16(s);
+    pc = pull16(s);
+  }
+  if constexpr (kOp == Op::Swi) {  // the stacked CCR keeps I as it was
+    pushFrame(s, pc);
+    s.CCR |= I;
+    pc = s.read16(kSwiVector);
+  }
+  if constexpr (kOp == Op::Wai) s.waitingForInput = true;
+  if constexpr (kOp == Op::Hcf) s.halted = true;
+
+  // inherent register and condition-code instructions
+  if constexpr (kOp == Op::Idiv || kOp == Op::Fdiv) {  // CCR unchanged; by zero: X = 0xFFFF
+    if (s.X == 0) {
+      s.X = 0xFFFF;
+    } else {
+      const std::uint32_t dividend = kOp == Op::Idiv ? s.D() : std::uint32_t{s.D()} << 16;
+      const std::uint32_t divisor = s.X;
+      s.X = u16(dividend / divisor);
+      s.setD(u16(dividend % divisor));
+    }
+  }
+  if constexpr (kOp == Op::Lsrd) {  // N <- 0, Z, C <- bit 0; V kept
+    const unsigned d = s.D();
+    s.setD(u16(d >> 1));
+    setFlags(s, N | Z | C, when((d >> 1) == 0, Z) | when((d & 1) != 0, C));
+  }
+  if constexpr (kOp == Op::Asld) {  // N, Z, C <- bit 15; V kept
+    const unsigned d = s.D();
+    const unsigned r = (d << 1) & 0xFFFF;
+    s.setD(u16(r));
+    setFlags(s, N | Z | C, nz16(r) | when((d & 0x8000) != 0, C));
+  }
+  if constexpr (kOp == Op::Tap) s.CCR = u16((s.A & 0xFF) | Unused);
+  if constexpr (kOp == Op::Tpa) s.A = s.CCR & 0xFF;
+  if constexpr (kOp == Op::Increment16 || kOp == Op::Decrement16) {  // Z only
+    const unsigned r = (get<kReg>(s) + (kOp == Op::Increment16 ? 1u : 0xFFFFu)) & 0xFFFF;
+    set<kReg>(s, r);
+    setFlags(s, Z, when(r == 0, Z));
+  }
+  if constexpr (kOp == Op::ClearFlag) s.CCR &= u16(~kSem.flag);
+  if constexpr (kOp == Op::SetFlag) s.CCR |= kSem.flag;
+  if constexpr (kOp == Op::Sba) s.A = u16(sub8(s, s.A, s.B, 0));
+  if constexpr (kOp == Op::Cba) sub8(s, s.A, s.B, 0);
+  if constexpr (kOp == Op::Nba) {  // A <- A AND B; Z, V <- 0; N and C kept
+    s.A = s.A & s.B;
+    setFlags(s, Z | V, when(s.A == 0, Z));
+  }
+  if constexpr (kOp == Op::Tab) s.B = u16(logic8(s, s.A));
+  if constexpr (kOp == Op::Tba) s.A = u16(logic8(s, s.B));
+  if constexpr (kOp == Op::Daa) {  // decimal adjust of A after an addition
+    const unsigned a = s.A;
+    const unsigned low = a & 0x0F;
+    const unsigned high = a >> 4;
+    unsigned correction = 0;
+    bool carryOut = flag(s, C);
+    if (flag(s, H) || low > 9) correction |= 0x06;
+    if (carryOut || high > 9 || (high >= 9 && low > 9)) {
+      correction |= 0x60;
+      carryOut = true;
+    }
+    const unsigned r = (a + correction) & 0xFF;
+    s.A = u16(r);
+    setFlags(s, N | Z | V | C, nz8(r) | when(carryOut, C));
+  }
+  if constexpr (kOp == Op::Aba) s.A = u16(add8(s, s.A, s.B, 0));
+  if constexpr (kOp == Op::Tsx) set<kReg>(s, s.SP + 1u);
+  if constexpr (kOp == Op::Txs) s.SP = u16(get<kReg>(s) - 1u);
+  if constexpr (kOp == Op::Ins) s.SP = u16(s.SP + 1);
+  if constexpr (kOp == Op::Des) s.SP = u16(s.SP - 1);
+  if constexpr (kOp == Op::Push) {
+    if constexpr (kReg == Reg::A || kReg == Reg::B) {
+      push8(s, get<kReg>(s));
+    } else {
+      push16(s, get<kReg>(s));
+    }
+  }
+  if constexpr (kOp == Op::Pull) {
+    if constexpr (kReg == Reg::A || kReg == Reg::B) {
+      set<kReg>(s, pull8(s));
+    } else {
+      set<kReg>(s, pull16(s));
+    }
+  }
+  if constexpr (kOp == Op::Abx) set<kReg>(s, get<kReg>(s) + s.B);
+  if constexpr (kOp == Op::Mul) s.setD(u16((s.A & 0xFF) * (s.B & 0xFF)));  // CCR unchanged
+  if constexpr (kOp == Op::Exchange) {
+    const std::uint16_t d = s.D();
+    s.setD(get<kReg>(s));
+    set<kReg>(s, d);
+  }
+
+  // Bit instructions carry the address (direct) or offset (indexed), the mask and, for
+  // the branches, an offset counted from the address after the instruction.
+  if constexpr (kOp == Op::Bset || kOp == Op::Bclr || kOp == Op::Brset || kOp == Op::Brclr) {
+    const std::uint8_t first = fetch8(s, pc);
+    std::uint16_t ea = first;
+    if constexpr (kReg == Reg::X || kReg == Reg::Y) ea = u16(get<kReg>(s) + first);
+    const unsigned mask = fetch8(s, pc);
+    const unsigned m = s.memory[ea];
+    if constexpr (kOp == Op::Brset || kOp == Op::Brclr) {
+      const std::uint8_t offset = fetch8(s, pc);
+      const unsigned tested = kOp == Op::Brset ? (~m & mask) : (m & mask);
+      if (tested == 0) branch(pc, offset);
+    } else {
+      const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);
+      s.memory[ea] = u8(r);
+      setFlags(s, N | Z | V, nz8(r));
+    }
+  }
+
+  // No entry: behind a prefix the bit-instruction bytes still carry their mask and
+  // offset bytes, which the common fetch above did not take.
+  if constexpr (kOp == Op::None && (Opcode >> 8) != 0) {
+    constexpr int kExtra = fetchLength(kByte, Model) - kLength;
+    if constexpr (kExtra > 0) pc = u16(pc + kExtra);
+  }
+  s.PC = pc;
+  return static_cast<std::uint16_t>(Opcode);
 }
+
+// A handler executes one opcode, given the address after its opcode byte, and returns the
+// full opcode, the IR value.
+using Handler = std::uint16_t (*)(MachineState&, std::uint16_t);
+using HandlerTable = std::array<Handler, 256>;
+
+template <CpuModel Model, unsigned Page, std::size_t... Bytes>
+constexpr HandlerTable makeTable(std::index_sequence<Bytes...>) {
+  return {&execute<Model, (Page << 8) | static_cast<unsigned>(Bytes)>...};
+}
+template <CpuModel Model, unsigned Page>
+constexpr HandlerTable kHandlers = makeTable<Model, Page>(std::make_index_sequence<256>{});
+
+// A page prefix fetches the next byte and dispatches to the page's handlers.
+template <unsigned Page>
+std::uint16_t prefixed(MachineState& s, std::uint16_t pc) {
+  const std::uint8_t op = fetch8(s, pc);
+  return kHandlers<CpuModel::M6811, Page>[op](s, pc);
+}
+
+constexpr HandlerTable withPrefixes(HandlerTable table) {
+  table[0x18] = &prefixed<0x18>;
+  table[0x1A] = &prefixed<0x1A>;
+  table[0xCD] = &prefixed<0xCD>;
+  return table;
+}
+
+// Page 1 of each model, indexed by CpuModel.
+constexpr std::array<HandlerTable, 2> kPageOne = {
+    kHandlers<CpuModel::M6800, 0>,
+    withPrefixes(kHandlers<CpuModel::M6811, 0>),
+};
 
 }  // namespace
 
 std::uint16_t CpuCore::executeNext() {
-  if (s_.halted) return 0;
-  return Executor(s_).run();
+  MachineState& s = s_;
+  if (s.halted) return 0;
+  if (s.pendingInterrupts != 0) takeInterrupt(s);
+  std::uint16_t pc = s.PC;
+  const std::uint8_t op = fetch8(s, pc);
+  return kPageOne[static_cast<std::size_t>(s.cpuModel)][op](s, pc);
 }
 
 }  // namespace tavrin

@@ -25,18 +25,20 @@ struct Bench {
     state->reset();
   }
 
-  // The window's Run loop without the window: at most `limit` passes.
-  void runWith(BreakSetting setting, int limit = 1000) {
+  // The window's Run loop without the window, for at most `limit` passes. Returns
+  // whether the Run ended by itself.
+  bool passes(BreakSetting setting, int limit) {
     run.begin(setting);
     for (int pass = 0; pass < limit; ++pass) {
       if (!state->waitingForInput) {
         cpu.executeNext();
         ++executed;
       }
-      if (!run.endPass(setting)) return;
+      if (!run.endPass(setting)) return true;
     }
-    FAIL() << "the Run did not end";
+    return false;
   }
+  void runWith(BreakSetting setting) { ASSERT_TRUE(passes(setting, 1000)) << "the Run did not end"; }
 };
 
 // 0100: NOP / 0101: INCA / 0102: STAA $FB00 / 0105: BRA 0100
@@ -113,7 +115,7 @@ TEST(RunController, RegisterConditions) {
 
 TEST(RunController, AccumulatorAboveByteNeverStops) {
   Bench b(kLoop);
-  b.runWith({BreakCondition::AccumulatorA, 256}, 2000);
+  EXPECT_FALSE(b.passes({BreakCondition::AccumulatorA, 256}, 2000));
   EXPECT_TRUE(b.run.running()) << "stopped although A never equals 256";
   b.run.stop();
   EXPECT_FALSE(b.run.running());
