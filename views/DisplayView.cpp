@@ -1,6 +1,21 @@
 #include "views/DisplayView.h"
 
+#include <algorithm>
+
 namespace tavrin {
+
+namespace {
+
+int cellsAt(int pixels, int cellSize, int maximum) {
+  return std::clamp(pixels / std::max(cellSize, 1), 0, maximum);
+}
+
+void setPortBit(MachineState& state, std::uint16_t port, bool on) {
+  std::uint8_t& value = state.memory[port];
+  value = static_cast<std::uint8_t>(on ? value | kMouseButtonBit : value & ~kMouseButtonBit);
+}
+
+}  // namespace
 
 std::string renderDisplay(const MachineState& state) {
   std::string text;
@@ -20,6 +35,40 @@ std::string renderDisplay(const MachineState& state) {
     text += "\r\n";
   }
   return text;
+}
+
+int pointerColumn(int x, CharacterCell cell) {
+  return cellsAt(x, cell.width, kPointerMaxColumn);
+}
+
+int pointerRow(int y, CharacterCell cell) { return cellsAt(y, cell.height, kPointerMaxRow); }
+
+void storePointerPosition(MachineState& state, int x, int y, CharacterCell cell) {
+  std::uint8_t& column = state.memory[kMouseColumnPort];
+  std::uint8_t& row = state.memory[kMouseRowPort];
+  column = static_cast<std::uint8_t>((column & kMouseButtonBit) | pointerColumn(x, cell));
+  row = static_cast<std::uint8_t>((row & kMouseButtonBit) | pointerRow(y, cell));
+}
+
+void storeMouseButton(MachineState& state, MouseButton button, bool down) {
+  setPortBit(state, button == MouseButton::Left ? kMouseColumnPort : kMouseRowPort, down);
+  state.waitingForInput = false;
+}
+
+KeyClass storeKey(MachineState& state, std::uint8_t virtualKey) {
+  const KeyClass keyClass = classifyKey(virtualKey);
+  switch (keyClass) {
+    case KeyClass::Character:
+      state.memory[kCharacterKeyPort] = virtualKey;
+      state.waitingForInput = false;
+      break;
+    case KeyClass::Other:
+      state.memory[kOtherKeyPort] = virtualKey;
+      break;
+    case KeyClass::Escape:
+      break;
+  }
+  return keyClass;
 }
 
 }  // namespace tavrin
