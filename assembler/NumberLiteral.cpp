@@ -1,5 +1,7 @@
 #include "assembler/NumberLiteral.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -35,20 +37,23 @@ ParsedNumber parseNumber(std::string_view text) {
     return {static_cast<signed char>(text[1]), true};
   }
 
+  // A decimal beyond the 32-bit range saturates, so that every range check refuses it
+  // instead of seeing the value it would wrap to.
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
   const bool negative = text[0] == '-';
-  std::uint32_t value = 0;  // wraps rather than overflowing on absurdly long digit runs
+  std::int64_t value = 0;
   bool pastDot = false;
   for (char c : text.substr(negative ? 1 : 0)) {
     if (c == '.') {
       pastDot = true;
     } else if (c >= '0' && c <= '9') {
-      if (!pastDot) value = value * 10 + static_cast<std::uint32_t>(c - '0');
+      if (!pastDot) value = std::min(value * 10 + (c - '0'), kLimit);
     } else {
       return {};
     }
   }
-  const auto magnitude = static_cast<std::int32_t>(value);
-  return {negative ? static_cast<std::int32_t>(0u - value) : magnitude, true};
+  if (negative) return {static_cast<std::int32_t>(-value), true};
+  return {static_cast<std::int32_t>(std::min(value, kLimit - 1)), true};
 }
 
 }  // namespace tavrin

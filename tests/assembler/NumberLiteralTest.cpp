@@ -21,6 +21,10 @@ TEST(ParseNumber, Literals) {
       {"$", true, 0},        {"%", true, 0},          {"0x", true, 0},
       {"", true, 0},         {"-", true, 0},          {"label", false, 0},
       {"$12G", false, 0},    {"#5", false, 0},        {"'\xC8", true, -56},
+      // Decimals beyond 32 bits saturate rather than wrap into a small value.
+      {"2147483647", true, 2147483647}, {"4294967295", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1}, {"-99999999999999", true, -2147483647 - 1},
+      {"4294967297.5", true, 2147483647},
   };
   for (const Row& r : rows) {
     const ParsedNumber n = parseNumber(r.text);

@@ -1,0 +1,42 @@
+#include "assembler/Assembler.h"
+
+#include <algorithm>
+
+#include "assembler/Diagnostics.h"
+#include "assembler/FirstPass.h"
+#include "assembler/Records.h"
+#include "assembler/SecondPass.h"
+#include "assembler/SymbolTable.h"
+
+namespace tavrin {
+
+AssemblyResult assemble(std::string_view source, MachineState& state) {
+  AssemblyResult result;
+  Diagnostics diagnostics;
+  diagnostics.begin();
+  state.programEnd = kDefaultProgramEnd;
+  state.clearMemory();
+  state.clearLineMap();
+
+  // The symbol table and the record stream live for this assembly only.
+  SymbolTable symbols;
+  RecordStream records;
+  records.reserve(std::min<std::size_t>(source.size() / 16 + 16, 0x10000));
+
+  FirstPass firstPass(source, state, symbols, records, diagnostics);
+  bool ok = firstPass.run();
+  result.cpuModelChanged = firstPass.cpuModelChanged();
+  if (ok) {
+    diagnostics.syntaxOk();
+    result.listing.reserve(records.size());
+    ok = writeProgram(records, symbols, state, diagnostics, result.listing);
+  }
+  if (!ok) result.listing.clear();
+
+  result.success = ok;
+  result.selectLine = diagnostics.selectLine();
+  result.output = diagnostics.takeOutput();
+  return result;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,45 @@
+#pragma once
+
+// The two-pass assembler. The first pass reads the source line by line, defines the
+// labels, checks every line and writes a stream of records in which every operand is an
+// index into the symbol table; the second pass replays the records, reads each operand's
+// value from the table, computes the branch offsets and writes the bytes into memory.
+// The first error ends the assembly. The assembler touches no widget: it returns the
+// output-pane text and the line to highlight, and the caller shows them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/MachineState.h"
+
+namespace tavrin {
+
+// One source line that produced bytes.
+struct ListingLine {
+  int line = 0;                      // 0-based source line index
+  std::uint16_t address = 0;         // where its first byte went
+  std::vector<std::uint8_t> bytes;   // the bytes that line produced, in order
+};
+
+struct AssemblyResult {
+  bool success = false;
+  // The whole output-pane text after this assembly (CR LF line breaks).
+  std::string output;
+  // What the last report asked the editor to highlight: n - 1 for a report about line
+  // n, -2 for a report without a line; nullopt when nothing was reported.
+  std::optional<int> selectLine;
+  // A .cpu line set state.cpuModel (the window then shows it in the CPU box).
+  bool cpuModelChanged = false;
+  // Filled on success, in source order.
+  std::vector<ListingLine> listing;
+};
+
+// Assembles `source` (the editor text as 8-bit bytes; lines end with LF, a CR before it
+// is whitespace) for state.cpuModel: clears memory and lineMap, writes the program, the
+// line map and programEnd, and may change cpuModel.
+AssemblyResult assemble(std::string_view source, MachineState& state);
+
+}  // namespace tavrin
