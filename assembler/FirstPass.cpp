@@ -11,12 +11,6 @@ namespace tavrin {
 
 using namespace source;
 
-namespace {
-
-constexpr int kHcf = 0x9D;
-
-}  // namespace
-
 FirstPass::FirstPass(std::string_view source, MachineState& state, SymbolTable& symbols,
                      RecordStream& records, Diagnostics& diagnostics)
     : source_(source),
@@ -105,8 +99,8 @@ bool FirstPass::defineLabel(std::size_t& position) {
 // --- instructions -------------------------------------------------------------------
 
 bool FirstPass::instruction(int code) {
-  // HCF is written alone: its direct-column code carries no operand here.
-  ModeSet modes = code == kHcf ? ModeSet{Inherent} : InstructionTable::allowedModes(code, model_);
+  ModeSet modes = code == kHaltAndCatchFire ? ModeSet{Inherent}
+                                            : InstructionTable::allowedModes(code, model_);
   if (operand_.empty()) {
     if (modes != Inherent) return report(Message::MissingInstructionData, operation_);
     return inherent(code);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -104,11 +103,14 @@ constexpr OperationEntry kDirectives[] = {
 
 constexpr std::size_t kLongestWord = 8;
 
+// ASCII upper case, whatever the locale: operation words are ASCII.
+constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Upper-cases a word into `out`; false when it is longer than any operation word.
 bool foldWord(std::string_view word, std::array<char, kLongestWord>& out, std::size_t& size) {
   if (word.empty() || word.size() > kLongestWord) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+    out[i] = upperAscii(word[i]);
   }
   size = word.size();
   return true;
@@ -124,7 +126,7 @@ std::vector<FoldedEntry> buildIndex(CpuModel model) {
   std::vector<FoldedEntry> index;
   auto add = [&index](const OperationEntry& e) {
     std::string key(e.name);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : key) c = upperAscii(c);
     // The first row that matches a word wins.
     if (std::none_of(index.begin(), index.end(),
                      [&key](const FoldedEntry& f) { return f.key == key; })) {

@@ -45,6 +45,10 @@ enum Directive : int {
 
 enum class IndexRegister { X, Y };
 
+// HCF, the M6800's halt: its code lies in the direct column, but it is written alone.
+// The assembler takes no operand for it and writes the single byte.
+inline constexpr int kHaltAndCatchFire = 0x9D;
+
 // One row of the operation tables. `code` is the base code the word yields (a page
 // prefix in the high byte where it has one, or a Directive). `flags` says, for an
 // instruction, what executing that code does to H I N Z V C in this system: '-' kept,

@@ -304,11 +304,7 @@ static_assert(kTitleBox + kBlank + static_cast<int>(std::size(kStatementLines)) 
 
 // The modes the assembler takes for an operation's code, as the row shows them.
 ModeSet shownModes(const OperationEntry& entry, CpuModel model) {
-  const unsigned low = static_cast<unsigned>(entry.code) & 0xFF;
-  // A base code in the direct column (HCF, 0x9D) is itself the direct form, one operand
-  // byte. The column rule counts from the immediate column and would turn it into the
-  // codes of JSR, so no other form of it exists.
-  if (low >= 0x90 && low <= 0x9F) return Direct;
+  if (entry.code == kHaltAndCatchFire) return Inherent;  // written alone
   const ModeSet modes = InstructionTable::allowedModes(entry.code, model);
   // JMP and JSR have extended-only sets but take indexed operands as well.
   if (modes == Extended) return modes | IndexedX;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,7 @@ std::optional<ModeSet> parseModes(const std::string& letters) {
 
 // The modes in which the assembler writes a word of the model.
 ModeSet acceptedModes(const std::string& word, int code, CpuModel model) {
-  if (word == "HCF") return Direct;  // only its own code; see HcfIsItsDirectCodeOnly
+  if (word == "HCF") return Inherent;  // written alone; see HcfIsWrittenAlone
   if (model == CpuModel::M6811 && code == 0x8F) {
     // STS and XGDX both yield 0x8F there. Written with an operand it is assembled as a
     // memory instruction, STS's direct, indexed or extended form ('#' is refused, the
@@ -79,12 +80,9 @@ std::vector<std::uint8_t> bytesOf(int code) {
 
 std::vector<Form> formsOf(int code, ModeSet modes, CpuModel model) {
   std::vector<Form> forms;
-  // A direct-column base code (HCF) is its own direct form.
-  const int low = code & 0xFF;
-  const bool directColumn = low >= 0x90 && low <= 0x9F;
   for (AddressingMode mode : {Inherent, Relative, Immediate, Direct, Extended}) {
     if ((modes & mode) == 0) continue;
-    const bool derived = (mode == Direct && !directColumn) || mode == Extended;
+    const bool derived = mode == Direct || mode == Extended;
     forms.push_back({bytesOf(derived ? InstructionTable::modeCode(code, mode) : code), mode});
   }
   if ((modes & IndexedX) != 0) {
@@ -225,17 +223,15 @@ TEST(ReferenceConsistency, EveryRowIsAnOperationOfItsModel) {
   }
 }
 
-TEST(ReferenceConsistency, HcfIsItsDirectCodeOnly) {
-  // HCF's base code lies in the direct column and halts the M6800 with one operand byte.
-  // The column rule counts from the immediate column, so every code it derives from
-  // 0x9D is another instruction's (0xAD and 0xBD are JSR); the row shows direct alone.
-  const int hcf = InstructionTable::lookupOperation("HCF", CpuModel::M6800);
-  ASSERT_EQ(hcf, 0x9D);
-  EXPECT_EQ(addressingModeOf(0x9D, CpuModel::M6800), Direct);
-  EXPECT_EQ(fetchLength(0x9D, CpuModel::M6800), 1);
-  for (AddressingMode mode : {Direct, IndexedX, Extended}) {
-    EXPECT_NE(InstructionTable::modeCode(hcf, mode), hcf) << mode;
-  }
+TEST(ReferenceConsistency, HcfIsWrittenAlone) {
+  // HCF is written alone, as one byte, and the row shows it inherent; the byte halts
+  // the M6800 (the CPU still fetches the one operand byte of its direct column).
+  const auto rows = referenceRows();
+  const auto hcf = std::find_if(rows.begin(), rows.end(),
+                                [](const ReferenceRow& r) { return r.mnemonic == "HCF"; });
+  ASSERT_NE(hcf, rows.end());
+  EXPECT_EQ(hcf->modes, "  H ");
+  ASSERT_EQ(InstructionTable::lookupOperation("HCF", CpuModel::M6800), kHaltAndCatchFire);
   auto state = std::make_unique<MachineState>();
   state->cpuModel = CpuModel::M6800;
   state->PC = 0x0100;
