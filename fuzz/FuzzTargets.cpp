@@ -1,0 +1,94 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "assembler/Assembler.h"
+#include "emulator/CpuCore.h"
+#include "views/DisplayView.h"
+#include "views/MemoryView.h"
+
+namespace tavrin::fuzz {
+
+namespace {
+
+// A broken promise is a finding: abort, so that the fuzzer keeps the input.
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void checkRegisters(const MachineState& s) {
+  check(s.A <= 0xFF);
+  check(s.B <= 0xFF);
+  check(s.CCR <= 0xFF);
+}
+
+void runFor(MachineState& state, int steps) {
+  CpuCore cpu(state);
+  for (int i = 0; i < steps && !state.halted; ++i) {
+    cpu.executeNext();
+    checkRegisters(state);
+  }
+}
+
+}  // namespace
+
+void assembleAndRun(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  auto state = std::make_unique<MachineState>();
+  state->cpuModel = (data[0] & 1) != 0 ? CpuModel::M6811 : CpuModel::M6800;
+  const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
+  const AssemblyResult result = assemble(source, *state);
+
+  check(result.output.rfind("Assembling program... ", 0) == 0 || !result.success);
+  if (result.selectLine) check(*result.selectLine >= -2);
+  if (!result.success) return;
+  for (const ListingLine& line : result.listing) {
+    check(line.line >= 0);
+    check(line.address + line.bytes.size() <= 0x10000);
+  }
+  state->reset();
+  runFor(*state, 2000);
+  check(renderDisplay(*state).size() == 20 * 56);
+  check(!renderMemory(*state, state->PC & 0xFFF0u).empty());
+}
+
+void runMachine(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeader = 16;
+  if (size < kHeader) return;
+  auto state = std::make_unique<MachineState>();
+  auto word = [data](std::size_t i) { return static_cast<std::uint16_t>(data[i] << 8 | data[i + 1]); };
+  state->A = data[0];
+  state->B = data[1];
+  state->X = word(2);
+  state->Y = word(4);
+  state->PC = word(6);
+  state->SP = word(8);
+  state->CCR = data[10];
+  state->cpuModel = (data[11] & 1) != 0 ? CpuModel::M6811 : CpuModel::M6800;
+  state->pendingInterrupts = data[12] & 3;
+  const int interruptEvery = data[13] | 1;
+  // The vectors point into the program, so that interrupts and SWI lead somewhere.
+  state->write16(kIrqVector, word(14));
+  state->write16(kSwiVector, static_cast<std::uint16_t>(word(14) + 0x40));
+  state->write16(kNmiVector, static_cast<std::uint16_t>(word(14) + 0x80));
+  // The rest of the input is the program, laid out from PC and again from the vector.
+  const std::uint8_t* program = data + kHeader;
+  const std::size_t length = size - kHeader;
+  for (std::size_t i = 0; i < length && i < 0x8000; ++i) {
+    state->memory[static_cast<std::uint16_t>(state->PC + i)] = program[i];
+    state->memory[static_cast<std::uint16_t>(word(14) + i)] = program[i];
+  }
+
+  CpuCore cpu(*state);
+  for (int step = 0; step < 5000 && !state->halted; ++step) {
+    if (step % interruptEvery == 0) {
+      requestInterrupt(*state, (step / interruptEvery) % 2 == 0 ? Interrupt::Irq : Interrupt::Nmi);
+    }
+    cpu.executeNext();
+    checkRegisters(*state);
+  }
+}
+
+}  // namespace tavrin::fuzz

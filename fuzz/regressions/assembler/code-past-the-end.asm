@@ -1,0 +1,4 @@
+        .org $FFFE
+        ldaa #1
+        .str "abc
+        bra *

@@ -1,0 +1,4 @@
+        ldy #$FFFF
+        ldaa $FF,y
+        .cpu 6800
+        ldaa 0,y
