@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -169,8 +170,12 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
         status = kExitStepLimit;
         break;
       }
-      if (o.irqAt && *o.irqAt == executed + 1) requestInterrupt(*state, Interrupt::Irq);
-      if (o.nmiAt && *o.nmiAt == executed + 1) requestInterrupt(*state, Interrupt::Nmi);
+      if (std::find(o.irqAt.begin(), o.irqAt.end(), executed + 1) != o.irqAt.end()) {
+        requestInterrupt(*state, Interrupt::Irq);
+      }
+      if (std::find(o.nmiAt.begin(), o.nmiAt.end(), executed + 1) != o.nmiAt.end()) {
+        requestInterrupt(*state, Interrupt::Nmi);
+      }
       ir = cpu.executeNext();
       ++executed;
       if (o.trace) out << stateLine(*state, ir) << '\n';

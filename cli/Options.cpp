@@ -11,7 +11,7 @@ const char* const kUsage =
     "usage:\n"
     "  tavrin-cli asm  [--cpu 6800|6811] [--listing] [--image OUT] FILE\n"
     "  tavrin-cli run  [--cpu 6800|6811] [--steps N] [--trace] [--display] [--memory ADDR:LEN]...\n"
-    "                  [--set REG=VALUE]... [--break COND=VALUE] [--irq-at N] [--nmi-at N]\n"
+    "                  [--set REG=VALUE]... [--break COND=VALUE] [--irq-at N]... [--nmi-at N]...\n"
     "                  [--keys TEXT] [--stats] (FILE | --image IN [--pc ADDR])\n"
     "  tavrin-cli reference\n"
     "  tavrin-cli --help | --version\n"
@@ -129,14 +129,15 @@ struct Parser {
     return fail("unknown condition in --break " + text + " (line, pc, sp, x, a, b or mem)");
   }
 
-  bool instructionCount(const std::string& option, std::optional<std::uint64_t>& out,
-                        std::uint64_t minimum) {
+  std::optional<std::uint64_t> instructionCount(const std::string& option, std::uint64_t minimum) {
     const auto text = value(option);
-    if (!text) return false;
+    if (!text) return std::nullopt;
     const auto n = count(*text);
-    if (!n || *n < minimum) return fail(option + " takes a whole number, not '" + *text + "'");
-    out = *n;
-    return true;
+    if (!n || *n < minimum) {
+      fail(option + " takes a whole number, not '" + *text + "'");
+      return std::nullopt;
+    }
+    return n;
   }
 
   bool keys(const std::string& text) {
@@ -174,14 +175,16 @@ struct Parser {
     if (arg == "--trace") return o.trace = true;
     if (arg == "--display") return o.display = true;
     if (arg == "--stats") return o.stats = true;
-    if (arg == "--steps") {
-      std::optional<std::uint64_t> n;
-      if (!instructionCount(arg, n, 0)) return false;
-      o.steps = *n;
+    if (arg == "--steps" || arg == "--irq-at" || arg == "--nmi-at") {
+      const auto n = instructionCount(arg, arg == "--steps" ? 0 : 1);
+      if (!n) return false;
+      if (arg == "--steps") {
+        o.steps = *n;
+      } else {
+        (arg == "--irq-at" ? o.irqAt : o.nmiAt).push_back(*n);
+      }
       return true;
     }
-    if (arg == "--irq-at") return instructionCount(arg, o.irqAt, 1);
-    if (arg == "--nmi-at") return instructionCount(arg, o.nmiAt, 1);
     if (arg == "--pc") {
       const auto v = value(arg);
       if (!v) return false;

@@ -41,8 +41,8 @@ struct Options {
   std::vector<MemoryRange> memory;
   std::vector<RegisterSetting> registers;
   BreakSetting breakAt;
-  std::optional<std::uint64_t> irqAt;
-  std::optional<std::uint64_t> nmiAt;
+  std::vector<std::uint64_t> irqAt;  // request before these instructions (from 1)
+  std::vector<std::uint64_t> nmiAt;
   std::string keys;  // virtual-key codes, one per character
 };
 

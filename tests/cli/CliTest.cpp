@@ -308,3 +308,48 @@ TEST(Cli, StatsGoToStandardError) {
   EXPECT_EQ(p.status, 3);
   EXPECT_NE(p.err.find("1000 instructions"), std::string::npos) << p.err;
 }
+
+// The example programs a student starts from do what their comments say.
+TEST(Cli, ExamplePrograms) {
+  const std::string examples = TAVRIN_EXAMPLES;
+  const ProcessResult hello = cli({"run", "--display", examples + "/hello.asm"});
+  EXPECT_EQ(hello.status, 0) << hello.out;
+  ASSERT_EQ(lines(hello.out).size(), 21u);
+  EXPECT_EQ(lines(hello.out)[1], "HELLO WORLD" + std::string(43, ' '));
+
+  const ProcessResult echo = cli({"run", "--keys", "Hi7Q", "--display", examples + "/keyecho.asm"});
+  EXPECT_EQ(echo.status, 0);
+  ASSERT_EQ(lines(echo.out).size(), 21u);
+  EXPECT_EQ(lines(echo.out)[1], "HI7" + std::string(51, ' '));
+  EXPECT_EQ(cli({"run", "--keys", "HI", examples + "/keyecho.asm"}).status, 4);
+
+  const ProcessResult irq = cli({"run", "--irq-at", "10", "--irq-at", "30", "--irq-at", "31",
+                                 "--memory", "$40:2", examples + "/irq.asm"});
+  EXPECT_EQ(irq.status, 0);
+  EXPECT_EQ(lines(irq.out).back(), "0040: 03 03");
+  // Without requests it waits for ever: the step limit ends it.
+  EXPECT_EQ(cli({"run", "--steps", "5000", examples + "/irq.asm"}).status, 3);
+
+  const ProcessResult average = cli({"run", "--memory", "$8A:6", examples + "/average.asm"});
+  EXPECT_EQ(average.status, 0);
+  EXPECT_EQ(lines(average.out).back(), "008A: 37 AB 0B 22 00 01");
+}
+
+TEST(Cli, InterruptRequestsMayRepeat) {
+  // The first request is taken at once. RTI brings back the CCR stacked on entry, whose
+  // I was already set, so the second request waits until the CLI.
+  TempFile source(
+      "        .org $50\n"
+      "handler inc $40\n"
+      "        rti\n"
+      "        .org $100\n"
+      "main    nop\n"
+      "        nop\n"
+      "        cli\n"
+      "        nop\n"
+      "        .setw $FFFE,main\n"
+      "        .setw $FFF8,handler\n");
+  const ProcessResult p = cli({"run", "--irq-at", "1", "--irq-at", "4", "--memory", "$40:1", source.path()});
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(lines(p.out).back(), "0040: 02");
+}
