@@ -274,35 +274,32 @@ template <Reg R>
 // --- condition-code helpers ------------------------------------------------------------
 
 [[gnu::always_inline]] inline unsigned add8(MachineState& s, unsigned x, unsigned m, unsigned carryIn) {
-  const unsigned r = (x + m + carryIn) & 0xFF;
+  const unsigned w = x + m + carryIn;
   setFlags(s, H | N | Z | V | C,
-           when(flags::halfCarry(x, m, r), H) | nz8(r) |
-               when(flags::addOverflow(x, m, r, 0x80), V) | when(flags::addCarry(x, m, r, 0x80), C));
-  return r;
+           flags::halfCarry(x, m, w) | nz8(w) | flags::addOverflow(x, m, w, 0x80) |
+               flags::carry(w, 0x80));
+  return w & 0xFF;
 }
 [[gnu::always_inline]] inline unsigned sub8(MachineState& s, unsigned x, unsigned m, unsigned borrowIn) {
-  const unsigned r = (x - m - borrowIn) & 0xFF;
-  setFlags(s, N | Z | V | C,
-           nz8(r) | when(flags::subOverflow(x, m, r, 0x80), V) |
-               when(flags::borrow(x, m, borrowIn), C));
-  return r;
+  const unsigned w = x - m - borrowIn;
+  setFlags(s, N | Z | V | C, nz8(w) | flags::subOverflow(x, m, w, 0x80) | flags::carry(w, 0x80));
+  return w & 0xFF;
 }
 [[gnu::always_inline]] inline unsigned logic8(MachineState& s, unsigned r) {  // AND, BIT, EOR, OR, loads, stores, TAB
   setFlags(s, N | Z | V, nz8(r));
   return r;
 }
 [[gnu::always_inline]] inline unsigned add16(MachineState& s, unsigned x, unsigned m) {
-  const unsigned r = (x + m) & 0xFFFF;
+  const unsigned w = x + m;
   setFlags(s, N | Z | V | C,
-           nz16(r) | when(flags::addOverflow(x, m, r, 0x8000), V) |
-               when(flags::addCarry(x, m, r, 0x8000), C));
-  return r;
+           nz16(w) | flags::addOverflow(x, m, w, 0x8000) | flags::carry(w, 0x8000));
+  return w & 0xFFFF;
 }
 [[gnu::always_inline]] inline unsigned sub16(MachineState& s, unsigned x, unsigned m) {
-  const unsigned r = (x - m) & 0xFFFF;
+  const unsigned w = x - m;
   setFlags(s, N | Z | V | C,
-           nz16(r) | when(flags::subOverflow(x, m, r, 0x8000), V) | when(flags::borrow(x, m, 0), C));
-  return r;
+           nz16(w) | flags::subOverflow(x, m, w, 0x8000) | flags::carry(w, 0x8000));
+  return w & 0xFFFF;
 }
 [[gnu::always_inline]] inline unsigned load16(MachineState& s, unsigned v) {
   setFlags(s, N | Z | V, nz16(v));
@@ -656,8 +653,11 @@ constexpr std::array<HandlerTable, 2> kPageOne = {
 
 std::uint16_t CpuCore::executeNext() {
   MachineState& s = s_;
-  if (s.halted) return 0;
-  if (s.pendingInterrupts != 0) takeInterrupt(s);
+  // One test on the fast path for the two rare cases.
+  if ((s.pendingInterrupts | static_cast<unsigned>(s.halted)) != 0) [[unlikely]] {
+    if (s.halted) return 0;
+    takeInterrupt(s);
+  }
   std::uint16_t pc = s.PC;
   const std::uint8_t op = fetch8(s, pc);
   return kPageOne[static_cast<std::size_t>(s.cpuModel)][op](s, pc);

@@ -1,8 +1,10 @@
 #pragma once
 
-// Condition-code rules of the Motorola references, as small helpers. Each takes the
-// first input x, the second input m and the result r, with `top` the sign bit of the
-// width (0x80 or 0x8000), and answers whether the flag is set.
+// Condition-code rules of the Motorola references, as small helpers that give the CCR
+// bit itself. The arithmetic rules read the inputs x and m and the wide result w: the
+// sum x + m + c or the difference x - m - c computed in unsigned arithmetic before it is
+// cut to the width, so that the carry or borrow out of the top bit is still in it. `top`
+// is the sign bit of the width (0x80 or 0x8000).
 
 #include <cstdint>
 
@@ -20,26 +22,32 @@ constexpr std::uint8_t nz16(unsigned r) {
   return when((r & 0x8000) != 0, ccr::N) | when((r & 0xFFFF) == 0, ccr::Z);
 }
 
-// C <- X7.M7 + M7.~R7 + ~R7.X7
-constexpr bool addCarry(unsigned x, unsigned m, unsigned r, unsigned top) {
-  return (((x & m) | (m & ~r) | (~r & x)) & top) != 0;
+// C: a carry out of the top bit (X7.M7 + M7.~R7 + ~R7.X7), or for a difference the
+// borrow into it (M plus the incoming borrow greater than X, unsigned).
+constexpr std::uint8_t carry(unsigned w, unsigned top) { return when((w & (top << 1)) != 0, ccr::C); }
+// V of a sum: X7.M7.~R7 + ~X7.~M7.R7, the inputs alike in sign and the result not.
+constexpr std::uint8_t addOverflow(unsigned x, unsigned m, unsigned w, unsigned top) {
+  return when(((x ^ w) & (m ^ w) & top) != 0, ccr::V);
 }
-// V <- X7.M7.~R7 + ~X7.~M7.R7
-constexpr bool addOverflow(unsigned x, unsigned m, unsigned r, unsigned top) {
-  return (((x & m & ~r) | (~x & ~m & r)) & top) != 0;
+// V of a difference: X7.~M7.~R7 + ~X7.M7.R7, the inputs unlike and the result unlike X.
+constexpr std::uint8_t subOverflow(unsigned x, unsigned m, unsigned w, unsigned top) {
+  return when(((x ^ m) & (x ^ w) & top) != 0, ccr::V);
 }
-// H <- X3.M3 + M3.~R3 + ~R3.X3
-constexpr bool halfCarry(unsigned x, unsigned m, unsigned r) { return addCarry(x, m, r, 0x08); }
-// V <- X7.~M7.~R7 + ~X7.M7.R7
-constexpr bool subOverflow(unsigned x, unsigned m, unsigned r, unsigned top) {
-  return (((x & ~m & ~r) | (~x & m & r)) & top) != 0;
+// H: the carry out of bit 3 (X3.M3 + M3.~R3 + ~R3.X3).
+constexpr std::uint8_t halfCarry(unsigned x, unsigned m, unsigned w) {
+  return when(((x ^ m ^ w) & 0x10) != 0, ccr::H);
 }
-// C <- 1 when M plus the incoming borrow exceeds X, as unsigned numbers.
-constexpr bool borrow(unsigned x, unsigned m, unsigned carryIn) { return m + carryIn > x; }
 
-// The bits an instruction replaces are cleared first, then set from the result.
+// The bits an instruction affects are cleared first, then set from the result.
 constexpr std::uint16_t update(std::uint16_t ccrValue, std::uint8_t affected, std::uint8_t set) {
   return static_cast<std::uint16_t>((ccrValue & ~affected) | (set & affected));
 }
+
+// The rules agree with the references' boolean forms on their edge cases.
+static_assert(carry(0x80 + 0x80, 0x80) == ccr::C && carry(0x7F + 0x01, 0x80) == 0);
+static_assert(carry(0x00u - 0x01u, 0x80) == ccr::C && carry(0x05u - 0x05u, 0x80) == 0);
+static_assert(addOverflow(0x7F, 0x01, 0x80, 0x80) == ccr::V && addOverflow(0xFF, 0x01, 0x100, 0x80) == 0);
+static_assert(subOverflow(0x80, 0x01, 0x7F, 0x80) == ccr::V && subOverflow(0x00, 0x01, 0xFFFFFFFFu, 0x80) == 0);
+static_assert(halfCarry(0x0F, 0x01, 0x10) == ccr::H && halfCarry(0x10, 0x01, 0x11) == 0);
 
 }  // namespace tavrin::flags
