@@ -64,7 +64,12 @@ bool Diagnostics::report(std::optional<int> lineNumber, std::string_view message
   }
   output_ += message;
   output_ += " '";
-  output_ += quoted;
+  if (quoted.size() > kQuoteLimit) {
+    output_ += quoted.substr(0, kQuoteLimit);
+    output_ += "...";
+  } else {
+    output_ += quoted;
+  }
   output_ += "'\r\n";
   selectLine_ = lineNumber ? *lineNumber - 1 : -2;
   return false;

@@ -44,11 +44,16 @@ std::string_view messageText(Message message);
 
 class Diagnostics {
  public:
+  // A quote of the rest of a source can be megabytes long; the output pane shows this
+  // much of it.
+  static constexpr std::size_t kQuoteLimit = 1000;
+
   // Starts the output pane's text of a new assembly.
   void begin();
 
   // Appends a report and returns false, the result of the failed assembly it ends (a
-  // warning ignores it). An empty quoted text is shown as one blank.
+  // warning ignores it). An empty quoted text is shown as one blank; one longer than
+  // kQuoteLimit is cut there and ends with "...".
   bool report(std::optional<int> lineNumber, Message message, std::string_view quoted = {});
   bool report(std::optional<int> lineNumber, std::string_view message,
               std::string_view quoted = {});

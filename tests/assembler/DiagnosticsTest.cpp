@@ -135,6 +135,18 @@ TEST(Diagnostics, InvalidCharacterQuotesTheRestOfTheSource) {
   }
 }
 
+TEST(Diagnostics, LongQuotesAreCut) {
+  // The rest of a long source after an invalid character, and an overlong label.
+  const std::string tail = "9" + std::string(5000, 'x') + "\n nop\n";
+  const Assembled a = assembleText(" nop\n" + tail, k00);
+  EXPECT_EQ(a.result.output, std::string(kStart) + lineReport(2, "Invalid Character:",
+                                                              tail.substr(0, 1000) + "..."));
+  const std::string label = std::string(1000, 'a') + "_";
+  const Assembled b = assembleText(label + " nop\n", k11);
+  EXPECT_EQ(b.result.output,
+            std::string(kStart) + lineReport(1, "Invalid Label:", label.substr(0, 1000) + "..."));
+}
+
 TEST(Diagnostics, CleanSourceReportsNothing) {
   const Assembled a = assembleText(" nop\n", k00);
   EXPECT_TRUE(a.result.success);
