@@ -2,6 +2,7 @@
 // exit status.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -352,4 +353,37 @@ TEST(Cli, InterruptRequestsMayRepeat) {
   const ProcessResult p = cli({"run", "--irq-at", "1", "--irq-at", "4", "--memory", "$40:1", source.path()});
   EXPECT_EQ(p.status, 0);
   EXPECT_EQ(lines(p.out).back(), "0040: 02");
+}
+
+TEST(Cli, HostileFiles) {
+  // Zero bytes, or binary text that ends at its first zero byte: an empty program.
+  TempFile empty("");
+  EXPECT_EQ(cli({"asm", empty.path()}).out, kOk);
+  TempFile binary(std::string("\0\x01\xFF\x80 garbage", 13));
+  EXPECT_EQ(cli({"asm", binary.path()}).out, kOk);
+
+  // 50 MB: a program whose second line is one enormous comment.
+  TempFile huge("        ldaa #7\n;" + std::string(50u << 20, 'x') + "\n        staa $20\n");
+  const ProcessResult big = cli({"run", "--memory", "$20:1", huge.path()});
+  EXPECT_EQ(big.status, 0);
+  EXPECT_EQ(lines(big.out).back(), "0020: 07");
+
+  // Lines of 100,000 characters: a label, and an operand.
+  TempFile longLabel(std::string(100000, 'a') + " nop\n");
+  const ProcessResult label = cli({"asm", longLabel.path()});
+  EXPECT_EQ(label.status, 0);
+  TempFile longOperand("        ldaa #" + std::string(100000, '9') + "\n");
+  const ProcessResult operand = cli({"asm", longOperand.path()});
+  EXPECT_EQ(operand.status, 1);
+  EXPECT_NE(operand.out.find("Value out of Range:"), std::string::npos);
+  EXPECT_LT(operand.out.size(), 2000u);  // the quote is cut
+}
+
+TEST(Cli, UnreadableFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempFile secret("        nop\n");
+  ASSERT_EQ(::chmod(secret.path().c_str(), 0), 0);
+  const ProcessResult p = cli({"asm", secret.path()});
+  EXPECT_EQ(p.status, 2);
+  EXPECT_NE(p.err.find("Permission denied"), std::string::npos) << p.err;
 }
