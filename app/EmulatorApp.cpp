@@ -1,0 +1,35 @@
+#include "app/EmulatorApp.h"
+
+#include <QCommandLineParser>
+
+#include "app/EmulatorDlg.h"
+
+namespace tavrin {
+
+EmulatorApp::EmulatorApp(int& argc, char** argv) : application_(argc, argv) {
+  QApplication::setApplicationName(QStringLiteral("tavrin"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Tavrin/6811"));
+  QApplication::setApplicationVersion(QStringLiteral("1.10"));
+}
+
+int EmulatorApp::run() {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("A teaching environment for the Motorola 6800 and 68HC11."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("An assembly source file to open."),
+                               QStringLiteral("[file]"));
+  parser.process(application_);
+
+  EmulatorDlg window;
+  QApplication::setWindowIcon(window.windowIcon());
+  window.show();
+  // Loaded once the window is on the screen, so that a file error has a window to name.
+  if (!parser.positionalArguments().isEmpty()) window.loadFile(parser.positionalArguments().first());
+  window.exec();
+  return 0;
+}
+
+}  // namespace tavrin

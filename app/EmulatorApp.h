@@ -1,0 +1,22 @@
+#pragma once
+
+// The application: the Qt application object and the one main window, run modally. The
+// program ends when the window closes. `tavrin FILE` opens with FILE loaded.
+
+#include <QApplication>
+
+namespace tavrin {
+
+class EmulatorApp {
+ public:
+  EmulatorApp(int& argc, char** argv);
+
+  // Shows the window (with the file of the command line loaded, if one was given) and
+  // returns when it has been closed.
+  int run();
+
+ private:
+  QApplication application_;
+};
+
+}  // namespace tavrin

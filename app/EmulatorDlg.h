@@ -1,0 +1,251 @@
+#pragma once
+
+// The main window: the source editor, the tab pane with the Memory, Display and
+// Reference views, the register and flag readouts, the base converter's keypad, the
+// output pane, the Break At condition, the CPU model and the Step, Run and Stop buttons.
+//
+// The window owns the one machine. Every text it shows is a member bound to its control;
+// updateData(false) pushes the members into the controls and updateData(true) takes the
+// user's input back. A push writes a control only when its text would change, so the
+// editor keeps its scroll position, its undo history and its modified mark through every
+// refresh, and a refresh after each instruction touches only what the instruction changed.
+//
+// The window's code is split by subject: EmulatorDlg.cpp (construction, the data
+// exchange, colours, Break At, interrupts), EmulatorDlgLayout.cpp (the controls and
+// their positions), EmulatorDlgInput.cpp (window-level keys, clicks and drops, closing,
+// the About box, painting during a Run), EmulatorDlgRun.cpp (Step, Run, Stop),
+// EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
+// drop, Clear) and EmulatorDlgConverter.cpp (the keypad).
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QIcon>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DialogUnits.h"
+#include "app/FileText.h"
+#include "emulator/CpuCore.h"
+#include "emulator/RunController.h"
+#include "machine/MachineState.h"
+#include "views/BaseConverter.h"
+#include "views/MemoryView.h"
+#include "views/RegisterPanel.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+
+namespace tavrin {
+
+class ConvertEdit;
+class FileDialogs;
+class HoverButton;
+class LineNumberEdit;
+class Readout;
+class UpDownControl;
+class ViewPane;
+
+class EmulatorDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum Tab : int { kMemoryTab = 0, kDisplayTab = 1, kReferenceTab = 2 };
+
+  explicit EmulatorDlg(QWidget* parent = nullptr);
+  ~EmulatorDlg() override;
+
+  // The questions of the file commands (tests answer them without a modal dialog).
+  void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+
+  // Loads a file as Load does once its dialog has chosen it; a failure shows the file
+  // error and leaves the editor as it was.
+  bool loadFile(const QString& path);
+
+  [[nodiscard]] const MachineState& machine() const { return *state_; }
+  [[nodiscard]] bool isRunning() const { return run_.running(); }
+  [[nodiscard]] const QString& filePath() const { return filePath_; }
+  [[nodiscard]] TextFormat fileFormat() const { return fileFormat_; }
+  [[nodiscard]] std::uint32_t viewBase() const { return viewBase_; }
+  // Instructions executed since the window opened (for the benchmark).
+  [[nodiscard]] std::uint64_t executedInstructions() const { return executed_; }
+  [[nodiscard]] const DialogUnits& dialogUnits() const { return units_; }
+
+  // The commands, as their buttons run them.
+  void onStep();
+  void onRun();
+  void onStop();
+  void onLoad();
+  void onSave();
+  void onClear();
+  void onInterruptRequest();
+  void onNonMaskableInterrupt();
+  void showAbout();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void reject() override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // --- construction (EmulatorDlg.cpp, EmulatorDlgLayout.cpp) ---
+  void buildControls();
+  void buildRegisterPanel();
+  void buildConverter();
+  void connectControls();
+  void initDialog();
+  QLabel* addLabel(const QString& text, const QRect& units, Qt::Alignment alignment = Qt::AlignLeft,
+                   bool enabled = true);
+  Readout* addReadout(int id, const QRect& units, const QString& text, int lineWidth = 1);
+  HoverButton* addHoverButton(int id, const QString& text, const QRect& units);
+  void addFrame(const QRect& units);
+
+  // --- data exchange and refresh (EmulatorDlg.cpp) ---
+  void updateData(bool fromControls);
+  void setSourceText(const QString& text);
+  [[nodiscard]] const QString& editorText();
+  [[nodiscard]] bool sourceModified() const;
+  void setSourceModified(bool modified);
+  void appendOutput(const QString& text);
+  void pushOutput();
+  void pushRegisters();
+  void applyBreakColours();
+  void onBreakConditionChosen();
+  void onCpuChosen();
+  void raiseInterrupt(Interrupt which, const QString& message);
+  [[nodiscard]] BreakSetting breakSetting();
+
+  // --- input (EmulatorDlgInput.cpp) ---
+  bool windowKey(QObject* receiver, QKeyEvent* event);
+  bool fileDrop(QEvent* event);
+  bool deferPaint();
+  void paintDeferred(bool now);
+
+  // --- Step, Run, Stop (EmulatorDlgRun.cpp) ---
+  bool assembleIfModified(bool restoreBanner);
+  void executeAndShow();
+  void runLoop();
+  void haltAndCatchFire();
+
+  // --- views (EmulatorDlgViews.cpp) ---
+  void onTabChanged(int tab);
+  void onViewScrolled(int position);
+  void renderMemory();
+  void renderDisplay();
+  void showReference(int position);
+  void applyPaneColours();
+  void setViewScrollRange(int maximum, int page);
+  void placeCaretOnPc();
+  void showCaret();
+  void pickByte(QPoint panePosition);
+  bool cursorKey(int qtKey);
+  void selectSourceLine(std::uint16_t address, bool always = false);
+  void storePointerPosition();
+  [[nodiscard]] int currentTab() const;
+  [[nodiscard]] CharacterCell paneCell() const;
+
+  // While a modal dialog or menu of a Run is open, the pointer is the ordinary arrow,
+  // not the Run's wait cursor.
+  class NormalCursor {
+   public:
+    NormalCursor();
+    ~NormalCursor();
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+   private:
+    bool paused_;
+  };
+
+  // --- files (EmulatorDlgFiles.cpp) ---
+  std::optional<qint64> readIntoSource(const QString& path);
+  void loadDroppedFile(const QString& path);
+  void showFileError(const QString& action, const QString& path, const QString& cause);
+
+  // --- base converter (EmulatorDlgConverter.cpp) ---
+  void onKeypadDigit(char digit);
+  void onBaseButton(int radix);
+  void updateKeypad();
+
+  // The machine comes first: the CPU core and the run control refer to it.
+  std::unique_ptr<MachineState> state_;
+  CpuCore cpu_;
+  RunController run_;
+  BaseConverter converter_;
+  DialogUnits units_;
+  QIcon icon_;
+
+  // Controls.
+  LineNumberEdit* editor_ = nullptr;
+  QComboBox* cpuBox_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  ViewPane* pane_ = nullptr;
+  QScrollBar* viewScroll_ = nullptr;
+  Readout* addressLabel_ = nullptr;
+  QPlainTextEdit* output_ = nullptr;
+  QComboBox* breakBox_ = nullptr;
+  ConvertEdit* breakValue_ = nullptr;
+  UpDownControl* upDown_ = nullptr;
+  HoverButton* stepButton_ = nullptr;
+  HoverButton* runButton_ = nullptr;
+  HoverButton* stopButton_ = nullptr;
+  HoverButton* clearButton_ = nullptr;
+  HoverButton* loadButton_ = nullptr;
+  HoverButton* saveButton_ = nullptr;
+  QPushButton* irqButton_ = nullptr;
+  QPushButton* nmiButton_ = nullptr;
+  std::array<HoverButton*, 16> keypad_{};  // by digit value, 0 to 15
+  HoverButton* hexButton_ = nullptr;
+  HoverButton* decButton_ = nullptr;
+  HoverButton* binButton_ = nullptr;
+  struct RegisterReadout {
+    Readout* readout;
+    std::string RegisterTexts::*text;
+  };
+  std::array<RegisterReadout, 13> readouts_{};
+  Readout* yReadout_ = nullptr;
+
+  // Bound texts (updateData).
+  std::string viewText_;  // 1004
+  QString sourceText_;    // 1005
+  bool sourceAssigned_ = false;  // sourceText_ was replaced; the next push puts it in the editor
+  QString outputText_;    // 1013, CR LF line breaks
+  RegisterTexts registers_;  // 1035 to 1047, 1054
+  std::string addressText_;  // 1048
+  int breakIndex_ = 0;       // 1050; the CPU box 1053 is bound to state_->cpuModel
+  QString breakValueText_ = QStringLiteral("0000");  // 1051
+
+  // What the output pane shows, so that a push appends only what is new.
+  QString shownOutput_;
+  // The editor's text, read again only after it changed.
+  QString editorText_;
+  std::uint64_t editorChanges_ = 0;
+  std::uint64_t editorTextAt_ = ~std::uint64_t{0};
+
+  // Views.
+  std::uint32_t viewBase_ = 0;
+  std::optional<std::uint16_t> caretAddress_;  // the byte the Memory tab's caret marks
+
+  // Files.
+  QString filePath_;
+  TextFormat fileFormat_;
+  std::unique_ptr<FileDialogs> fileDialogs_;
+
+  std::uint64_t executed_ = 0;
+  // Painting during a Run (deferPaint).
+  static constexpr int kRunFrameMilliseconds = 10;
+  QElapsedTimer paintClock_;
+  bool paintDeferred_ = false;
+  // The pointer's screen position, asked for once a frame during a Run.
+  QElapsedTimer pointerClock_;
+  QPoint pointer_;
+};
+
+}  // namespace tavrin

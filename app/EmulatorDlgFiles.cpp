@@ -1,0 +1,106 @@
+// The program-file commands: Load, Save, a file dropped onto the window, and Clear.
+// A file that cannot be read or written gets a message naming it and the cause, and the
+// editor keeps its text.
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+
+#include "app/EmulatorDlg.h"
+#include "app/FileDialogs.h"
+#include "app/SourceFile.h"
+#include "views/ProgrammingReference.h"
+
+namespace tavrin {
+
+void EmulatorDlg::showFileError(const QString& action, const QString& path, const QString& cause) {
+  const NormalCursor pointer;
+  fileDialogs_->showFileError(
+      this, QStringLiteral("The file could not be %1:\n%2\n\n%3.")
+                .arg(action, QDir::toNativeSeparators(path), cause));
+}
+
+std::optional<qint64> EmulatorDlg::readIntoSource(const QString& path) {
+  QString cause;
+  const std::optional<LoadedFile> loaded = readSourceFile(path, cause);
+  if (!loaded) {
+    showFileError(QStringLiteral("opened"), path, cause);
+    return std::nullopt;
+  }
+  filePath_ = path;
+  fileFormat_ = loaded->text.format;
+  setSourceText(loaded->text.text);
+  return loaded->bytesRead;
+}
+
+void EmulatorDlg::onLoad() {
+  const QString path = [this] {
+    const NormalCursor pointer;
+    return fileDialogs_->openFileName(this);
+  }();
+  if (!path.isEmpty()) loadFile(path);
+}
+
+bool EmulatorDlg::loadFile(const QString& path) {
+  if (!readIntoSource(path)) return false;
+  updateData(false);
+  // The next Step or Run assembles the new text.
+  setSourceModified(true);
+  return true;
+}
+
+void EmulatorDlg::loadDroppedFile(const QString& path) {
+  const std::optional<qint64> bytes = readIntoSource(path);
+  if (!bytes) return;
+  outputText_ = QStringLiteral("%1 file open, %2 chars read\r\n")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(*bytes);
+  updateData(false);
+  setSourceModified(true);
+}
+
+void EmulatorDlg::onSave() {
+  const QString path = [this] {
+    const NormalCursor pointer;
+    return fileDialogs_->saveFileName(this, filePath_);
+  }();
+  if (path.isEmpty()) return;
+  filePath_ = path;
+  updateData(true);
+  TextFormat format = fileFormat_;
+  const QByteArray bytes = encodeFileText(sourceText_, format);
+  QString cause;
+  if (!writeSourceFile(path, bytes, cause)) {
+    showFileError(QStringLiteral("saved"), path, cause);
+    return;
+  }
+  fileFormat_ = format;
+  // Saving is not assembling: the modified mark stays as it was.
+}
+
+void EmulatorDlg::onClear() {
+  filePath_.clear();
+  fileFormat_ = {};
+  setSourceText({});
+  viewText_.clear();
+  state_->clearLineMap();
+  state_->clearMemory();  // the screen and the input ports with it
+  state_->reset();        // the registers from the empty vectors, the banner on the screen
+  switch (currentTab()) {
+    case kDisplayTab:
+      renderDisplay();
+      break;
+    case kReferenceTab:
+      setViewScrollRange(kReferenceScrollMaximum, kReferenceScrollPage);
+      showReference(0);
+      break;
+    default:
+      renderMemory();
+      break;
+  }
+  updateData(false);
+  // The output pane and an active Run go on; the next Step or Run assembles the new text.
+  setSourceModified(true);
+}
+
+}  // namespace tavrin

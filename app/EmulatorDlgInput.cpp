@@ -1,0 +1,176 @@
+// What the window does with input before its controls see it: the window-level keys
+// (Tab in the editor, Enter and Space for Step, the cursor keys of the Memory tab, F1,
+// and Esc, which never closes the window), the pick of a byte, dropped files, closing,
+// the context menu with the About box, and the painting during a Run.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMimeData>
+
+#include "app/AboutDlg.h"
+#include "app/EmulatorDlg.h"
+#include "app/ViewPane.h"
+#include "controls/ConvertEdit.h"
+#include "controls/HoverButton.h"
+#include "controls/LineNumberEdit.h"
+
+namespace tavrin {
+
+namespace {
+
+bool hasLocalFile(const QMimeData* data) {
+  return data != nullptr && data->hasUrls() && !data->urls().isEmpty() &&
+         data->urls().first().isLocalFile();
+}
+
+}  // namespace
+
+bool EmulatorDlg::windowKey(QObject* receiver, QKeyEvent* event) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (key == Qt::Key_F1 && modifiers == Qt::NoModifier) {
+    showAbout();
+    return true;
+  }
+  // During a Run the keys go their normal way; the Run has already seen them.
+  if (run_.running()) return false;
+
+  // A key goes to the control with the focus (and on to its parents while unused).
+  const bool inEditor = receiver == editor_;
+  const bool control = modifiers.testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+
+  if (inEditor && !control && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+    // A tab at the caret; a selection stays and is not replaced.
+    QTextCursor cursor = editor_->textCursor();
+    cursor.clearSelection();
+    cursor.insertText(QStringLiteral("\t"));
+    editor_->setTextCursor(cursor);
+    editor_->ensureCursorVisible();
+    return true;
+  }
+  if (inEditor && enter && modifiers == Qt::ShiftModifier) {
+    // A new line like Enter's, never the line separator of rich text.
+    editor_->insertPlainText(QStringLiteral("\n"));
+    return true;
+  }
+  if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+    // With the pointer over the pane the keys move the caret, unless the control with the
+    // focus uses them itself (the editors, the lists, the tabs, the scroll bars).
+    const bool overPane = pane_->rect().contains(pane_->mapFromGlobal(QCursor::pos()));
+    const bool keysFree = receiver == this || qobject_cast<QAbstractButton*>(receiver) != nullptr;
+    if ((receiver == pane_ || (overPane && keysFree)) && cursorKey(key)) return true;
+  }
+  if ((enter || key == Qt::Key_Space) && !inEditor && !control) {
+    stepButton_->setFocus();
+    onStep();
+    return true;
+  }
+  if (key == Qt::Key_Escape) return true;  // Esc never closes the window
+  return false;
+}
+
+bool EmulatorDlg::fileDrop(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!hasLocalFile(drag->mimeData())) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!hasLocalFile(drop->mimeData())) return false;
+      drop->acceptProposedAction();
+      // Only the first of several dropped files.
+      loadDroppedFile(drop->mimeData()->urls().first().toLocalFile());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool EmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::UpdateRequest:
+      return watched == this && deferPaint();
+    case QEvent::KeyPress:
+      return windowKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (watched == pane_ && mouse->button() == Qt::LeftButton && !run_.running()) {
+        pickByte(mouse->position().toPoint());
+      }
+      return false;  // the click goes on to the pane
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return fileDrop(event);
+    default:
+      return false;
+  }
+}
+
+bool EmulatorDlg::deferPaint() {
+  // During a Run the window is painted at most once a frame: the controls change with
+  // every instruction, the screen can show only so many of those changes, and painting
+  // every pass would cost more than the instructions themselves.
+  // A modal dialog or menu opened during a Run has a loop of its own, which would not
+  // paint the deferred changes: then the window paints as usual.
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (!run_.running() || (modal != nullptr && modal != this) ||
+      QApplication::activePopupWidget() != nullptr) {
+    return false;
+  }
+  if (paintClock_.isValid() && paintClock_.elapsed() < kRunFrameMilliseconds) {
+    paintDeferred_ = true;
+    return true;
+  }
+  paintClock_.start();
+  paintDeferred_ = false;
+  return false;
+}
+
+void EmulatorDlg::paintDeferred(bool now) {
+  if (!paintDeferred_) return;
+  if (!now && paintClock_.isValid() && paintClock_.elapsed() < kRunFrameMilliseconds) return;
+  paintDeferred_ = false;
+  paintClock_.start();
+  QEvent paint(QEvent::UpdateRequest);
+  QWidget::event(&paint);
+}
+
+void EmulatorDlg::reject() {
+  // Closing ends a Run first; nothing is saved and nothing is asked.
+  run_.stop();
+  QDialog::reject();
+}
+
+void EmulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
+  const NormalCursor pointer;
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("&About Emulator..."), this, &EmulatorDlg::showAbout);
+  menu.exec(event->globalPos());
+}
+
+void EmulatorDlg::showAbout() {
+  const NormalCursor pointer;
+  AboutDlg about(icon_, this);
+  about.exec();
+}
+
+EmulatorDlg::NormalCursor::NormalCursor() : paused_(QApplication::overrideCursor() != nullptr) {
+  if (paused_) QApplication::restoreOverrideCursor();
+}
+
+EmulatorDlg::NormalCursor::~NormalCursor() {
+  if (paused_) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,122 @@
+// Step, Run and Stop: assembling a changed source, executing one instruction with the
+// refresh after it, and the Run loop that keeps the window usable between instructions.
+
+#include <QApplication>
+#include <QCursor>
+
+#include "app/EmulatorDlg.h"
+#include "app/RunInputFilter.h"
+#include "assembler/Assembler.h"
+#include "controls/LineNumberEdit.h"
+
+namespace tavrin {
+
+bool EmulatorDlg::assembleIfModified(bool restoreBanner) {
+  if (!sourceModified()) return true;
+  const AssemblyResult result =
+      assemble(assemblerSource(sourceText_, fileFormat_.encoding), *state_);
+  outputText_ = fromAssemblerText(result.output, fileFormat_.encoding);
+  updateData(false);  // the report, and the model a .cpu line chose
+  if (result.selectLine) editor_->selectLine(*result.selectLine);
+  if (!result.success) {
+    // Nothing of a faulty program stays in memory.
+    state_->clearMemory();
+    state_->clearLineMap();
+    renderMemory();
+    setSourceModified(true);
+    if (restoreBanner) state_->writeBanner();
+    return false;
+  }
+  renderMemory();
+  setSourceModified(false);
+  state_->reset();
+  return true;
+}
+
+void EmulatorDlg::onStep() {
+  updateData(true);
+  run_.stop();  // a Run in progress ends after its current pass
+  if (!assembleIfModified(false)) return;
+  // After HCF nothing executes until Stop, Clear or the next assembly resets the machine.
+  if (state_->halted) return;
+  // A Step executes even while the program waits in WAI, and leaves it waiting.
+  executeAndShow();
+}
+
+void EmulatorDlg::onRun() {
+  if (run_.running()) {
+    run_.stop();  // Run pressed again stops the Run
+    return;
+  }
+  updateData(true);
+  if (!assembleIfModified(true)) return;
+  if (state_->halted) return;
+  runLoop();
+}
+
+void EmulatorDlg::runLoop() {
+  run_.begin(breakSetting());
+  {
+    const RunInputFilter input(*state_, run_);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (run_.running()) {
+      if (!state_->waitingForInput) executeAndShow();
+      // The value is read again each pass: the user may change it while the program runs.
+      run_.endPass(breakSetting());
+      // Every waiting event, so that Stop, Step, the interrupt buttons, the tabs, the
+      // editor and the file commands work between two instructions. While the program
+      // waits for input only an event can end the wait, so the loop sleeps until one.
+      const bool idle = state_->waitingForInput && run_.running();
+      paintDeferred(idle);
+      QCoreApplication::processEvents(idle ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    }
+    paintDeferred(true);
+    QApplication::restoreOverrideCursor();
+  }
+  // A Run without a break condition ends in Stop's reset; otherwise the machine stays as
+  // the last instruction left it, for Step or Run to go on from. After HCF it stays too.
+  if (!run_.breakTested() && !state_->halted) onStop();
+}
+
+void EmulatorDlg::executeAndShow() {
+  updateData(true);  // the user may type, or change a box, while a Run goes on
+  const bool wasHalted = state_->halted;
+  const std::uint16_t ir = cpu_.executeNext();
+  ++executed_;
+  if (state_->halted && !wasHalted) haltAndCatchFire();
+
+  // The hex dump before the readouts, the screen only when the instruction wrote to it.
+  if (currentTab() == kMemoryTab) {
+    renderMemory();
+  } else if (currentTab() == kDisplayTab && state_->displayDirty) {
+    renderDisplay();
+  }
+  registers_ = showState(*state_, ir);
+  addressText_ = addressLabel(state_->PC);
+  updateData(false);
+  placeCaretOnPc();
+  selectSourceLine(state_->PC);
+  storePointerPosition();
+}
+
+void EmulatorDlg::haltAndCatchFire() {
+  // HCF takes the byte after it as an operand, so it lies two bytes before the PC.
+  const auto address = static_cast<std::uint16_t>(state_->PC - 2);
+  appendOutput(QString::asprintf("\r\nHalt and Catch Fire at %04X\r\n", address));
+  run_.stop();
+}
+
+void EmulatorDlg::onStop() {
+  updateData(true);
+  run_.stop();
+  state_->waitingForInput = false;
+  state_->reset();
+  registers_ = showReset(*state_, registers_);
+  updateData(false);
+  // The next Step or Run assembles again, which restores what the program overwrote.
+  setSourceModified(true);
+  placeCaretOnPc();
+  selectSourceLine(state_->PC);
+}
+
+}  // namespace tavrin

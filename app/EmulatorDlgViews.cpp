@@ -1,0 +1,185 @@
+// The tab pane: switching tabs, the Memory tab's hex dump with its caret, scrolling,
+// pick and cursor keys, the Display tab's screen, the Reference tab's text, and the
+// source line and mouse port that follow the program counter.
+
+#include <QCursor>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "app/EmulatorDlg.h"
+#include "app/ViewPane.h"
+#include "controls/LineNumberEdit.h"
+#include "views/DisplayView.h"
+#include "views/ProgrammingReference.h"
+
+namespace tavrin {
+
+namespace {
+
+const QColor kMemoryBackground(191, 191, 255);
+const QColor kReferenceBackground(255, 255, 192);
+
+std::optional<CursorKey> cursorKeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return CursorKey::Left;
+    case Qt::Key_Right: return CursorKey::Right;
+    case Qt::Key_Up: return CursorKey::Up;
+    case Qt::Key_Down: return CursorKey::Down;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int EmulatorDlg::currentTab() const { return tabs_->currentIndex(); }
+
+CharacterCell EmulatorDlg::paneCell() const { return pane_->cell(); }
+
+void EmulatorDlg::onTabChanged(int tab) {
+  const int firstLine = editor_->firstVisibleLine();
+  const bool modified = sourceModified();
+  if (modified) updateData(true);
+  switch (tab) {
+    case kDisplayTab:
+      pane_->setCaret(std::nullopt);
+      renderDisplay();
+      viewScroll_->hide();
+      break;
+    case kReferenceTab:
+      pane_->setCaret(std::nullopt);
+      setViewScrollRange(kReferenceScrollMaximum, kReferenceScrollPage);
+      showReference(0);
+      viewScroll_->show();
+      break;
+    default:
+      viewBase_ = 0;
+      setViewScrollRange(kMemoryScrollMaximum, kMemoryScrollPage);
+      renderMemory();
+      viewScroll_->show();
+      showCaret();
+      break;
+  }
+  applyPaneColours();
+  updateData(false);
+  if (modified) setSourceModified(true);
+  editor_->setFirstVisibleLine(firstLine);
+}
+
+void EmulatorDlg::setViewScrollRange(int maximum, int page) {
+  // The thumb covers `page` positions, so its top stops at maximum - page + 1.
+  const QSignalBlocker quiet(viewScroll_);
+  viewScroll_->setRange(0, maximum - page + 1);
+  viewScroll_->setPageStep(page);
+  viewScroll_->setSingleStep(1);
+  viewScroll_->setValue(0);
+}
+
+void EmulatorDlg::onViewScrolled(int position) {
+  if (currentTab() == kMemoryTab) {
+    viewBase_ = viewBaseForScrollPosition(position);
+    renderMemory();
+    showCaret();
+  } else if (currentTab() == kReferenceTab) {
+    showReference(position);
+  }
+}
+
+void EmulatorDlg::applyPaneColours() {
+  switch (currentTab()) {
+    case kDisplayTab: pane_->setColours(Qt::white, Qt::black, true); break;
+    case kReferenceTab: pane_->setColours(Qt::black, kReferenceBackground, false); break;
+    default: pane_->setColours(Qt::black, kMemoryBackground, false); break;
+  }
+}
+
+void EmulatorDlg::renderMemory() {
+  if (currentTab() != kMemoryTab) return;
+  viewText_ = ::tavrin::renderMemory(*state_, viewBase_);
+  pane_->setText(viewText_);
+}
+
+void EmulatorDlg::renderDisplay() {
+  viewText_ = ::tavrin::renderDisplay(*state_);
+  updateData(false);
+}
+
+void EmulatorDlg::showReference(int position) {
+  viewBase_ = referenceOffset(position);  // here the byte offset into the text
+  viewText_.assign(referenceFrom(position));
+  pane_->setText(viewText_);
+}
+
+void EmulatorDlg::placeCaretOnPc() {
+  if (currentTab() != kMemoryTab) return;
+  caretAddress_ = state_->PC;
+  showCaret();
+}
+
+void EmulatorDlg::showCaret() {
+  if (currentTab() != kMemoryTab || !caretAddress_ || *caretAddress_ < viewBase_) {
+    pane_->setCaret(std::nullopt);
+    return;
+  }
+  // No byte is marked while the caret's byte lies outside the dump.
+  const auto offset = static_cast<int>(*caretAddress_ - viewBase_);
+  pane_->setCaret(offset < memoryBytesShown(viewBase_)
+                      ? std::optional<TextPosition>(memoryTextPosition(offset))
+                      : std::nullopt);
+}
+
+void EmulatorDlg::pickByte(QPoint panePosition) {
+  if (currentTab() != kMemoryTab) return;
+  pane_->setFocus();
+  const QPoint at = panePosition - pane_->textOrigin();
+  // The pick counts rows of h - 1 pixels; the pane's rows are one line high.
+  CharacterCell cell = paneCell();
+  cell.height += 1;
+  const MemoryCaret picked = ::tavrin::pickByte(at.x(), at.y(), cell, viewBase_);
+  caretAddress_ = picked.address;
+  addressText_ = addressLabel(picked.address);
+  updateData(false);
+  showCaret();
+  selectSourceLine(picked.address, true);
+}
+
+bool EmulatorDlg::cursorKey(int qtKey) {
+  const auto key = cursorKeyOf(qtKey);
+  if (!key || currentTab() != kMemoryTab) return false;
+  pane_->setFocus();
+  const TextPosition from = pane_->caret().value_or(memoryTextPosition(0));
+  const MemoryCaret moved = moveCursor(*key, from, viewBase_);
+  if (moved.scrolled) {
+    // The scroll bar keeps its position.
+    viewBase_ = moved.viewBase;
+    renderMemory();
+  }
+  caretAddress_ = moved.address;
+  addressText_ = addressLabel(moved.address);
+  updateData(false);
+  showCaret();
+  return true;
+}
+
+void EmulatorDlg::selectSourceLine(std::uint16_t address, bool always) {
+  // An address without source (data, or no program) leaves the highlight where it is.
+  const auto line = sourceLineAt(*state_, address);
+  if (!line) return;
+  const int index = static_cast<int>(*line);
+  // Highlighting the same line again would only repaint it.
+  if (!always && index == editor_->highlightedLine()) return;
+  editor_->selectLine(index);
+}
+
+void EmulatorDlg::storePointerPosition() {
+  // During a Run the pointer is asked for once a frame: on a display server each question
+  // is a round trip, and the pointer moves no faster than the frames.
+  if (!run_.running() || !pointerClock_.isValid() || pointerClock_.elapsed() >= kRunFrameMilliseconds) {
+    pointer_ = QCursor::pos();
+    pointerClock_.start();
+  }
+  const QPoint at = pane_->mapFromGlobal(pointer_) - pane_->textOrigin();
+  ::tavrin::storePointerPosition(*state_, at.x(), at.y(), paneCell());
+}
+
+}  // namespace tavrin

@@ -1,0 +1,35 @@
+#pragma once
+
+// The modal questions of the file commands: which file to open, where to save, and the
+// message box for a file error. The window asks them through this class, so a test can
+// answer them without a modal dialog.
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+namespace tavrin {
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+
+  // The chosen path, or an empty text when the user cancelled.
+  virtual QString openFileName(QWidget* parent);
+  virtual QString saveFileName(QWidget* parent, const QString& initialPath);
+  // A warning box naming the file and the cause.
+  virtual void showFileError(QWidget* parent, const QString& message);
+
+  // "Text Files (*.txt)", " ASM Files (*.asm)", " All Files (*.*)".
+  static QStringList nameFilters();
+  static inline const QString kDefaultSuffix = QStringLiteral("txt");
+  // The settings of the two dialogs: the filters, the default suffix, an existing file
+  // to open; for saving, the current path pre-filled and a question before an existing
+  // file is replaced.
+  static void configureOpen(QFileDialog& dialog);
+  static void configureSave(QFileDialog& dialog, const QString& initialPath);
+};
+
+}  // namespace tavrin

@@ -1,0 +1,35 @@
+#pragma once
+
+// A register or flag readout: a few characters centred in a sunken box, black on white
+// (grey text while disabled). Its size is fixed, so a new text repaints the readout and
+// nothing else. The address label is one as well, without the box, left-aligned on the
+// window's colour.
+
+#include <QFrame>
+
+#include <string>
+
+
+namespace tavrin {
+
+class Readout : public QFrame {
+  Q_OBJECT
+
+ public:
+  Readout(const QString& text, QWidget* parent);
+
+  void setText(const std::string& text);
+  void setAlignment(Qt::Alignment alignment);
+  void setBackground(const QColor& colour);
+  [[nodiscard]] QString text() const { return QString::fromStdString(text_); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::string text_;
+  Qt::Alignment alignment_ = Qt::AlignCenter;
+  QColor background_{Qt::white};
+};
+
+}  // namespace tavrin

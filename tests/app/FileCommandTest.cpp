@@ -1,0 +1,310 @@
+// Load, Save, a dropped file and Clear, with files in a temporary folder and the file
+// dialogs answered by the test; files that come back byte for byte; and hostile files,
+// each refused with a message that names it, the editor left as it was.
+
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include "WindowFixture.h"
+#include "app/SourceFile.h"
+
+using namespace tavrin;
+using tavrin::test::Window;
+
+namespace {
+
+const QByteArray kAddTwo =
+    "; adds two numbers\r\n"
+    "\t.org $100\r\n"
+    "start\tldaa #2\r\n"
+    "\tadda #3\r\n"
+    "\tstaa $40\r\n"
+    "\t.setw $FFFE,start\r\n";
+
+QByteArray everyByteButZero() {
+  QByteArray bytes;
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 1; i < 256; ++i) bytes.append(static_cast<char>(i));
+  }
+  return bytes;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return file.readAll();
+}
+
+void drop(Window& w, const QStringList& paths, QWidget* target = nullptr) {
+  QWidget* onto = target != nullptr ? target : &w.dialog();
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  data.setUrls(urls);
+  const QPointF at(onto->width() / 2.0, onto->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(onto, &enter);
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(onto, &dropped);
+}
+
+}  // namespace
+
+class FileCommandTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+
+  QString file(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+    return path;
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  void loadPutsTheFileInTheEditor() {
+    Window w;
+    w.paste(QStringLiteral("old text"));
+    w.files().openPath = file(QStringLiteral("add.asm"), kAddTwo);
+    w.click(kLoadButton);
+    QCOMPARE(w.editor()->toPlainText(), QString::fromLatin1(kAddTwo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(w.editor()->document()->isModified());
+    QVERIFY(w.output().isEmpty());  // Load writes no message
+    QCOMPARE(w.dialog().filePath(), w.files().openPath);
+    // The next Step assembles the loaded text.
+    w.click(kStepButton);
+    QCOMPARE(w.readout(kPcReadout), QStringLiteral("0102"));
+    QCOMPARE(w.readout(kAReadout), QStringLiteral("02"));
+  }
+
+  void cancelledDialogsChangeNothing() {
+    Window w;
+    w.paste(QStringLiteral("text"));
+    w.files().openPath.clear();
+    w.files().savePath.clear();
+    w.click(kLoadButton);
+    w.click(kSaveButton);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("text"));
+    QVERIFY(w.dialog().filePath().isEmpty());
+    QVERIFY(w.files().errors.isEmpty());
+  }
+
+  void filesComeBackByteForByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << kAddTwo;
+    QTest::newRow("LF") << QByteArray(kAddTwo).replace("\r\n", "\n");
+    QTest::newRow("no break at the end") << QByteArray("\tnop\n\tnop");
+    QTest::newRow("mixed breaks") << QByteArray("\tnop\r\n\tnop\n\tnop\r");
+    QTest::newRow("UTF-8") << QByteArray("; caf\xC3\xA9 \xE2\x82\xAC\n\tnop\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF\tnop\n");
+    QTest::newRow("Latin-1") << QByteArray("; caf\xE9 \xA0 \xFF\r\n\tnop\r\n");
+    QTest::newRow("binary") << everyByteButZero();
+    QTest::newRow("empty") << QByteArray();
+  }
+  void filesComeBackByteForByte() {
+    QFETCH(QByteArray, bytes);
+    Window w;
+    w.files().openPath = file(QStringLiteral("in.txt"), bytes);
+    w.click(kLoadButton);
+    QVERIFY(w.files().errors.isEmpty());
+    w.files().savePath = dir_.filePath(QStringLiteral("out.txt"));
+    w.click(kSaveButton);
+    QCOMPARE(w.files().offeredSavePath, w.files().openPath);  // Save offers the loaded path
+    QVERIFY(w.files().errors.isEmpty());
+    QCOMPARE(readAll(w.files().savePath), bytes);
+    QCOMPARE(w.dialog().filePath(), w.files().savePath);
+  }
+
+  void editedTextIsSavedWithTheFileLineBreaks() {
+    Window w;
+    w.files().openPath = file(QStringLiteral("crlf.asm"), "\tnop\r\n");
+    w.click(kLoadButton);
+    w.editor()->moveCursor(QTextCursor::End);
+    w.type(QStringLiteral("\tinx\n"));
+    w.files().savePath = dir_.filePath(QStringLiteral("crlf-out.asm"));
+    w.click(kSaveButton);
+    QCOMPARE(readAll(w.files().savePath), QByteArray("\tnop\r\n\tinx\r\n"));
+    // A new text is saved with line feeds.
+    Window fresh;
+    fresh.type(QStringLiteral("\tnop\n\tinx"));
+    fresh.files().savePath = dir_.filePath(QStringLiteral("new.asm"));
+    fresh.click(kSaveButton);
+    QCOMPARE(readAll(fresh.files().savePath), QByteArray("\tnop\n\tinx"));
+  }
+
+  void saveLeavesTheModifiedMark() {
+    Window w;
+    w.paste(QStringLiteral("\tnop\n"));
+    w.files().savePath = dir_.filePath(QStringLiteral("mark.asm"));
+    w.click(kSaveButton);
+    QVERIFY(w.editor()->document()->isModified());
+    w.click(kStepButton);
+    QVERIFY(!w.editor()->document()->isModified());
+    w.click(kSaveButton);
+    QVERIFY(!w.editor()->document()->isModified());
+  }
+
+  void assemblerReadsTheFileInItsEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("memory");
+    QTest::newRow("Latin-1") << QByteArray("\t.org $200\n\t.str \"\xE9\"\n") << QByteArray("\xE9");
+    QTest::newRow("UTF-8") << QByteArray("\t.org $200\n\t.str \"\xC3\xA9\"\n") << QByteArray("\xC3\xA9");
+  }
+  void assemblerReadsTheFileInItsEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, memory);
+    Window w;
+    QVERIFY(w.dialog().loadFile(file(QStringLiteral("string.asm"), bytes)));
+    w.click(kStepButton);
+    QVERIFY(w.output().endsWith(QStringLiteral("Syntax Check: OK\n")));
+    for (qsizetype i = 0; i < memory.size(); ++i) {
+      QCOMPARE(w.machine().memory[static_cast<std::size_t>(0x200 + i)], static_cast<std::uint8_t>(memory[i]));
+    }
+  }
+
+  void textEndsAtTheFirstZeroByte() {
+    Window w;
+    const QString path = file(QStringLiteral("zero.asm"), QByteArray("\tnop\n\0\tinx\n", 11));
+    drop(w, {path});
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("\tnop\n"));
+    // The count is of the bytes read, the ones after the zero included.
+    QCOMPARE(w.output(), path + QStringLiteral(" file open, 11 chars read\n"));
+  }
+
+  void dropLoadsTheFirstFileAndSaysSo() {
+    Window w;
+    w.paste(QStringLiteral("old"));
+    const QString first = file(QStringLiteral("first.asm"), "\tnop\n");
+    const QString second = file(QStringLiteral("second.asm"), "\tinx\n");
+    const QString empty = file(QStringLiteral("empty.asm"), {});
+    drop(w, {first, second, empty}, w.editor()->viewport());  // onto the editor, too
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("\tnop\n"));
+    QCOMPARE(w.output(), first + QStringLiteral(" file open, 5 chars read\n"));
+    QCOMPARE(w.dialog().filePath(), first);
+    QVERIFY(w.editor()->document()->isModified());
+
+    drop(w, {empty});
+    QCOMPARE(w.editor()->toPlainText(), QString());
+    QVERIFY(w.editor()->document()->isModified());
+    QCOMPARE(w.output(), empty + QStringLiteral(" file open, 0 chars read\n"));
+  }
+
+  void clearEmptiesTheSourceAndTheMachine() {
+    Window w;
+    w.files().openPath = file(QStringLiteral("clear.asm"), kAddTwo);
+    w.click(kLoadButton);
+    w.click(kStepButton);
+    const QString output = w.output();
+    w.click(kClearButton);
+    QVERIFY(w.editor()->toPlainText().isEmpty());
+    QVERIFY(w.editor()->document()->isModified());
+    QVERIFY(w.dialog().filePath().isEmpty());
+    QCOMPARE(w.output(), output);                            // untouched
+    QCOMPARE(w.readout(kPcReadout), QStringLiteral("0102"));  // the readouts keep their texts
+    QCOMPARE(w.machine().PC, 0x0000);
+    QCOMPARE(w.machine().memory[0x100], 0);
+    QCOMPARE(w.pane()->lineText(16), QStringLiteral("0100: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
+    QTest::mouseClick(w.control<QTabWidget>(kTabStrip)->tabBar(), Qt::LeftButton, {},
+                      w.control<QTabWidget>(kTabStrip)->tabBar()->tabRect(1).center());
+    QCOMPARE(w.pane()->lineText(0).toStdString(), std::string(welcomeBanner().substr(0, 54)));
+    w.files().savePath.clear();
+    w.click(kSaveButton);
+    QVERIFY(w.files().offeredSavePath.isEmpty());
+  }
+
+  void hostileFilesAreRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing") << "missing" << "No such file or directory";
+    QTest::newRow("directory") << "directory" << "Is a directory";
+    QTest::newRow("device") << "device" << "Not a regular file";
+    QTest::newRow("unreadable") << "unreadable" << "Permission denied";
+    QTest::newRow("50 MB") << "huge" << "at most 4194304 bytes";
+    QTest::newRow("very long line") << "long" << "at most 16384 characters";
+  }
+  void hostileFilesAreRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
+    QString path = dir_.filePath(name);
+    if (name == "directory") QVERIFY(QDir(dir_.path()).mkpath(name));
+    if (name == "device") path = QStringLiteral("/dev/zero");
+    if (name == "unreadable") {
+      if (::geteuid() == 0) QSKIP("the superuser reads every file");
+      file(name, "\tnop\n");
+      QFile::setPermissions(path, {});
+    }
+    if (name == "huge") {
+      QFile huge(path);
+      QVERIFY(huge.open(QIODevice::WriteOnly));
+      QVERIFY(huge.resize(50 * 1024 * 1024));
+    }
+    if (name == "long") file(name, "\tnop\n; " + QByteArray(kMaxLineLength, 'x') + "\n");
+
+    Window w;
+    w.paste(QStringLiteral("keep me"));
+    w.files().openPath = path;
+    w.click(kLoadButton);
+    drop(w, {path});
+    QCOMPARE(w.files().errors.size(), 2);
+    for (const QString& message : w.files().errors) {
+      QVERIFY2(message.contains(path), qPrintable(message));
+      QVERIFY2(message.contains(cause), qPrintable(message));
+    }
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("keep me"));
+    QVERIFY(w.editor()->document()->isUndoAvailable());
+    QVERIFY(w.dialog().filePath().isEmpty());
+    QVERIFY(w.output().isEmpty());
+  }
+
+  void longestLineThatFitsLoads() {
+    Window w;
+    const QByteArray line = "; " + QByteArray(kMaxLineLength - 2, 'x');
+    QVERIFY(w.dialog().loadFile(file(QStringLiteral("fits.asm"), line + "\n")));
+    QCOMPARE(w.editor()->toPlainText().size(), kMaxLineLength + 1);
+  }
+
+  void failedSaveSaysWhyAndKeepsTheText() {
+    Window w;
+    w.paste(QStringLiteral("\tnop\n"));
+    const QString blocker = file(QStringLiteral("plain.txt"), "x");
+    w.files().savePath = blocker + QStringLiteral("/inside.txt");
+    w.click(kSaveButton);
+    QCOMPARE(w.files().errors.size(), 1);
+    QVERIFY(w.files().errors.first().contains(w.files().savePath));
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("\tnop\n"));
+    QCOMPARE(readAll(blocker), QByteArray("x"));
+  }
+
+  void fileDialogsHaveTheFiltersAndTheSuffix() {
+    const QStringList filters = {QStringLiteral("Text Files (*.txt)"), QStringLiteral(" ASM Files (*.asm)"),
+                                 QStringLiteral(" All Files (*.*)")};
+    QCOMPARE(FileDialogs::nameFilters(), filters);
+    // The dialog shows them without the leading blanks.
+    const QStringList shown = {QStringLiteral("Text Files (*.txt)"), QStringLiteral("ASM Files (*.asm)"),
+                               QStringLiteral("All Files (*.*)")};
+    QFileDialog save;
+    FileDialogs::configureSave(save, dir_.filePath(QStringLiteral("prog.asm")));
+    QCOMPARE(save.nameFilters(), shown);
+    QCOMPARE(save.defaultSuffix(), QStringLiteral("txt"));
+    QCOMPARE(save.acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(!save.testOption(QFileDialog::DontConfirmOverwrite));
+    QFileDialog open;
+    FileDialogs::configureOpen(open);
+    QCOMPARE(open.nameFilters(), shown);
+    QCOMPARE(open.fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(open.defaultSuffix(), QStringLiteral("txt"));
+  }
+};
+
+QTEST_MAIN(FileCommandTest)
+#include "FileCommandTest.moc"

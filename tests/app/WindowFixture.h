@@ -1,0 +1,135 @@
+#pragma once
+
+// The main window as a test drives it: controls found by their numbers, programs typed
+// or pasted into the editor, buttons clicked with the mouse, and the file dialogs
+// answered without a modal dialog.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/ControlIds.h"
+#include "app/EmulatorDlg.h"
+#include "app/FileDialogs.h"
+#include "app/Readout.h"
+#include "app/ViewPane.h"
+#include "controls/ConvertEdit.h"
+#include "controls/LineNumberEdit.h"
+
+namespace tavrin::test {
+
+// Answers the window's file questions from the test.
+class ScriptedFileDialogs : public FileDialogs {
+ public:
+  QString openPath;
+  QString savePath;
+  QString offeredSavePath;  // what Save pre-filled
+  QStringList errors;
+
+  QString openFileName(QWidget*) override { return openPath; }
+  QString saveFileName(QWidget*, const QString& initialPath) override {
+    offeredSavePath = initialPath;
+    return savePath;
+  }
+  void showFileError(QWidget*, const QString& message) override { errors << message; }
+};
+
+class Window {
+ public:
+  Window() : dialog_(std::make_unique<EmulatorDlg>()) {
+    auto dialogs = std::make_unique<ScriptedFileDialogs>();
+    files_ = dialogs.get();
+    dialog_->setFileDialogs(std::move(dialogs));
+    dialog_->setWindowModality(Qt::ApplicationModal);  // as the program runs it
+    dialog_->show();
+    if (!QTest::qWaitForWindowExposed(dialog_.get())) qFatal("the window was not shown");
+    dialog_->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog_.get())) qFatal("the window was not activated");
+  }
+
+  EmulatorDlg& dialog() { return *dialog_; }
+  const MachineState& machine() const { return dialog_->machine(); }
+  ScriptedFileDialogs& files() { return *files_; }
+
+  template <class T = QWidget>
+  T* control(int id) {
+    T* widget = dialog_->findChild<T*>(QString::number(id));
+    if (widget == nullptr) qFatal("control %d is missing", id);
+    return widget;
+  }
+
+  LineNumberEdit* editor() { return control<LineNumberEdit>(kSourceEditor); }
+  ViewPane* pane() { return control<ViewPane>(kViewPane); }
+  QString output() { return control<QPlainTextEdit>(kOutputPane)->toPlainText(); }
+  QString readout(int id) { return control<Readout>(id)->text(); }
+  QString address() { return readout(kAddressLabel); }
+
+  void click(int id) { QTest::mouseClick(control<QAbstractButton>(id), Qt::LeftButton); }
+
+  // Types text into the editor key by key (a tab as the Tab key, a line feed as Enter).
+  void type(const QString& text) {
+    editor()->setFocus();
+    for (const QChar c : text) {
+      if (c == u'\n') QTest::keyClick(editor(), Qt::Key_Return);
+      else if (c == u'\t') QTest::keyClick(editor(), Qt::Key_Tab);
+      else QTest::keyClicks(editor(), QString(c));
+    }
+  }
+
+  // Puts text in at the editor's caret in one piece, as a paste does.
+  void paste(const QString& text) {
+    editor()->setFocus();
+    editor()->insertPlainText(text);
+  }
+
+  // Chooses an entry of a drop-down list with the keyboard, as a user may.
+  void choose(int id, int index) {
+    auto* box = control<QComboBox>(id);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+  }
+
+  // Selects the break condition and types its value.
+  void breakAt(int condition, const QString& value) {
+    choose(kBreakAtBox, condition);
+    auto* edit = control<ConvertEdit>(kBreakValue);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, value);
+  }
+
+  // Runs `during` from inside the Run loop once `afterMs` have passed, then presses Run
+  // and returns when the Run has ended. A last timer presses Stop, so that a Run that a
+  // fault keeps going still ends.
+  void run(std::function<void()> during = {}, int afterMs = 20) {
+    if (during) QTimer::singleShot(afterMs, dialog_.get(), during);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, dialog_.get(), [this] {
+      guardFired_ = true;
+      click(kStopButton);
+    });
+    guardFired_ = false;
+    guard.start(10000);
+    click(kRunButton);
+  }
+  [[nodiscard]] bool guardFired() const { return guardFired_; }
+
+ private:
+  std::unique_ptr<EmulatorDlg> dialog_;
+  ScriptedFileDialogs* files_ = nullptr;
+  bool guardFired_ = false;
+};
+
+// The editor's text with LF line breaks.
+inline QString editorText(LineNumberEdit* editor) { return editor->toPlainText(); }
+
+}  // namespace tavrin::test
