@@ -8,7 +8,6 @@ namespace tavrin {
 
 EmulatorApp::EmulatorApp(int& argc, char** argv) : application_(argc, argv) {
   QApplication::setApplicationName(QStringLiteral("tavrin"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tavrin/6811"));
   QApplication::setApplicationVersion(QStringLiteral("1.10"));
 }
 

@@ -1,8 +1,8 @@
 ; hello.asm -- writes a greeting on the display (M6800)
 ;
-; The display is 20 lines of 54 characters in memory from $FB00: a program
-; shows a character by storing its code there. A carriage return (13) ends
-; a line early and leaves the rest of it blank.
+; The display is 20 lines of 54 characters in memory from $FB00 to $FF37:
+; a program shows a character by storing its code there. This one first
+; fills the screen with blanks, then copies a text to its top line.
 ;
 ; The M6800 has one index register, so the copy loop keeps its two
 ; pointers in memory and loads each in turn.
@@ -14,7 +14,13 @@ dst     .equ $12         ; where it goes on the screen
         .setw $FFFE,start
         .org $0100
 text    .str "HELLO WORLD"
-start   ldx src          ; the next character of the text
+start   ldx #$FB00       ; blank the whole screen
+        ldaa #32         ; the code of a blank
+clear   staa 0,x
+        inx
+        cpx #$FF38       ; one past its last character
+        bne clear
+copy    ldx src          ; the next character of the text
         ldaa 0,x
         beq done         ; the text ends with a zero byte
         inx
@@ -23,7 +29,5 @@ start   ldx src          ; the next character of the text
         staa 0,x
         inx
         stx dst
-        bra start
-done    ldaa #13         ; end the line here
-        ldx dst
-        staa 0,x
+        bra copy
+done    nop
