@@ -11,6 +11,12 @@
 namespace tavrin {
 
 AssemblyResult assemble(std::string_view source, MachineState& state) {
+  // Editors on some systems begin a UTF-8 file with a byte-order mark; it says how the
+  // file is encoded and is no part of the program.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    source.remove_prefix(kByteOrderMark.size());
+  }
   AssemblyResult result;
   Diagnostics diagnostics;
   diagnostics.begin();

@@ -147,6 +147,15 @@ TEST(Diagnostics, LongQuotesAreCut) {
             std::string(kStart) + lineReport(1, "Invalid Label:", label.substr(0, 1000) + "..."));
 }
 
+TEST(Diagnostics, LeadingByteOrderMarkIsNoCharacter) {
+  const Assembled a = assembleText("\xEF\xBB\xBFstart nop\n", k00);
+  EXPECT_TRUE(a.result.success) << a.result.output;
+  EXPECT_EQ(a.state->memory[0], 0x01);
+  // Anywhere else those bytes are what they always were.
+  const Assembled b = assembleText(" nop\n\xEF\xBB\xBF nop\n", k00);
+  EXPECT_EQ(b.result.output, std::string(kStart) + lineReport(2, "Invalid Character:", "\xEF\xBB\xBF nop\n"));
+}
+
 TEST(Diagnostics, CleanSourceReportsNothing) {
   const Assembled a = assembleText(" nop\n", k00);
   EXPECT_TRUE(a.result.success);
