@@ -231,9 +231,12 @@ void EmulatorDlg::pushOutput() {
     output_->setPlainText(shown(outputText_));
   }
   shownOutput_ = outputText_;
-  // The newest line is the one to read.
+  // The newest line is the one to read: the caret at the end, the pane scrolled down
+  // all the way (showing the caret's line alone can stop one row short of the end).
   output_->moveCursor(QTextCursor::End);
   output_->ensureCursorVisible();
+  QScrollBar* bar = output_->verticalScrollBar();
+  bar->setValue(bar->maximum());
 }
 
 void EmulatorDlg::pushRegisters() {

@@ -5,7 +5,7 @@ TAVRIN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-liberation
+  fonts-liberation fonts-dejavu-core
 )
 
 # Installs whatever is missing. As root it runs apt-get; otherwise it prints the exact
