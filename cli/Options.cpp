@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "assembler/NumberLiteral.h"
 
@@ -193,21 +194,18 @@ struct Parser {
       o.pc = static_cast<std::uint16_t>(*n);
       return true;
     }
-    if (arg == "--memory") {
+    // Options whose value a member reads.
+    using Reader = bool (Parser::*)(const std::string&);
+    constexpr std::pair<std::string_view, Reader> kReaders[] = {
+        {"--memory", &Parser::memoryRange},
+        {"--set", &Parser::registerSetting},
+        {"--break", &Parser::breakSetting},
+        {"--keys", &Parser::keys},
+    };
+    for (const auto& [name, reader] : kReaders) {
+      if (arg != name) continue;
       const auto v = value(arg);
-      return v && memoryRange(*v);
-    }
-    if (arg == "--set") {
-      const auto v = value(arg);
-      return v && registerSetting(*v);
-    }
-    if (arg == "--break") {
-      const auto v = value(arg);
-      return v && breakSetting(*v);
-    }
-    if (arg == "--keys") {
-      const auto v = value(arg);
-      return v && keys(*v);
+      return v && (this->*reader)(*v);
     }
     return fail("unknown option " + arg);
   }
