@@ -13,6 +13,7 @@
 #include "emulator/CpuCore.h"
 #include "emulator/RunController.h"
 #include "views/DisplayView.h"
+#include "views/HexText.h"
 #include "views/MemoryView.h"
 #include "views/ProgrammingReference.h"
 
@@ -43,12 +44,6 @@ bool readSource(const std::string& path, std::string& source, std::ostream& err)
   return true;
 }
 
-std::string hex(unsigned value, int digits) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
-  return buffer;
-}
-
 // "0100 86 05<tab>ldaa #5" for each source line; the address is blank for lines
 // without bytes.
 void printListing(std::string_view source, const AssemblyResult& result, std::ostream& out) {
@@ -64,8 +59,8 @@ void printListing(std::string_view source, const AssemblyResult& result, std::os
     while (entry < result.listing.size() && result.listing[entry].line < line) ++entry;
     if (entry < result.listing.size() && result.listing[entry].line == line) {
       const ListingLine& l = result.listing[entry];
-      out << hex(l.address, 4);
-      for (std::uint8_t b : l.bytes) out << ' ' << hex(b, 2);
+      out << hex::text(l.address, 4);
+      for (std::uint8_t b : l.bytes) out << ' ' << hex::text(b, 2);
     } else {
       out << "    ";
     }
@@ -204,8 +199,8 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
     for (std::uint32_t offset = 0; offset < m.length; offset += 16) {
       const auto address = static_cast<std::uint16_t>(m.address + offset);
       const std::uint32_t count = std::min<std::uint32_t>(16, m.length - offset);
-      out << hex(address, 4) << ':';
-      for (std::uint32_t i = 0; i < count; ++i) out << ' ' << hex(state->memory[address + i], 2);
+      out << hex::text(address, 4) << ':';
+      for (std::uint32_t i = 0; i < count; ++i) out << ' ' << hex::text(state->memory[address + i], 2);
       out << '\n';
     }
   }
