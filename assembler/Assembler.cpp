@@ -10,6 +10,17 @@
 
 namespace tavrin {
 
+namespace {
+
+bool isLabelName(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || !letter(name.front())) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == ':'; });
+}
+
+}  // namespace
+
 AssemblyResult assemble(std::string_view source, MachineState& state) {
   // Editors on some systems begin a UTF-8 file with a byte-order mark; it says how the
   // file is encoded and is no part of the program.
@@ -37,7 +48,17 @@ AssemblyResult assemble(std::string_view source, MachineState& state) {
     result.listing.reserve(records.size());
     ok = writeProgram(records, symbols, state, diagnostics, result.listing);
   }
-  if (!ok) result.listing.clear();
+  if (ok) {
+    // Labels are a letter followed by letters, digits and colons; the numeric operands
+    // and relative targets that the table also holds are named otherwise.
+    for (int i = 0; i < symbols.count(); ++i) {
+      if (symbols.isDefined(i) && isLabelName(symbols.nameAt(i))) {
+        result.symbols.push_back({std::string(symbols.nameAt(i)), symbols.valueAt(i)});
+      }
+    }
+  } else {
+    result.listing.clear();
+  }
 
   result.success = ok;
   result.selectLine = diagnostics.selectLine();

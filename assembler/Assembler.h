@@ -17,6 +17,13 @@
 
 namespace tavrin {
 
+// A label of the program and its value (the address of its line, or the value its
+// constant directive gave it).
+struct AssemblySymbol {
+  std::string name;
+  std::int32_t value = 0;
+};
+
 // One source line that produced bytes.
 struct ListingLine {
   int line = 0;                      // 0-based source line index
@@ -35,6 +42,8 @@ struct AssemblyResult {
   bool cpuModelChanged = false;
   // Filled on success, in source order.
   std::vector<ListingLine> listing;
+  // Filled on success: every label, in the order of definition.
+  std::vector<AssemblySymbol> symbols;
 };
 
 // Assembles `source` (the editor text as 8-bit bytes; lines end with LF, a CR before it

@@ -1,0 +1,349 @@
+#include "debugger/Debugger.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "machine/InstructionTable.h"
+
+namespace tavrin {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+// The complete opcode at an address, prefix in the high byte, as the CPU will read it.
+std::uint16_t opcodeAt(const MachineState& s, std::uint16_t address) {
+  const std::uint8_t first = s.memory[address];
+  if (InstructionTable::isPagePrefix(first, s.cpuModel)) {
+    return static_cast<std::uint16_t>(first << 8 | s.memory[static_cast<std::uint16_t>(address + 1)]);
+  }
+  return first;
+}
+
+// TEMPORARY until the opcode grid lands: the control flow of a complete opcode.
+enum class Flow { Next, Jump, Branch, Call, Return, ReturnFromInterrupt };
+struct OpcodeInfo { Flow flow; std::uint8_t length; };
+OpcodeInfo opcodeInfo(CpuModel model, std::uint16_t opcode) {
+  const unsigned page = opcode >> 8;
+  const std::uint8_t low = opcode & 0xFF;
+  const auto length = static_cast<std::uint8_t>((page != 0 ? 2 : 1) + fetchLength(low, model));
+  const bool m6811 = model == CpuModel::M6811;
+  if (low == 0x8D || low == 0xAD || low == 0xBD || (low == 0x9D && m6811)) return {Flow::Call, length};
+  if (page == 0 && low == 0x39) return {Flow::Return, length};
+  if (page == 0 && low == 0x3B) return {Flow::ReturnFromInterrupt, length};
+  if (low == 0x6E || low == 0x7E) return {Flow::Jump, length};
+  if ((page == 0 && low >= 0x20 && low <= 0x2F) || (m6811 && (low == 0x12 || low == 0x13 || low == 0x1E || low == 0x1F))) {
+    return {Flow::Branch, length};
+  }
+  return {Flow::Next, length};
+}
+
+}  // namespace
+
+Debugger::Debugger(MachineState& state)
+    : state_(state), cpu_(state), run_(state), breakpointBits_(0x10000 / 64, 0) {
+  state_.writeLog = &history_.cpuLog();
+}
+
+// --- program -------------------------------------------------------------------------------
+
+AssemblyResult Debugger::assemble(std::string_view source, bool restoreBannerOnFailure) {
+  AssemblyResult result = tavrin::assemble(source, state_);
+  symbols_.clear();
+  listing_.clear();
+  if (!result.success) {
+    // Nothing of a faulty program stays in memory.
+    state_.clearMemory();
+    state_.clearLineMap();
+    if (restoreBannerOnFailure) state_.writeBanner();
+  } else {
+    for (const AssemblySymbol& s : result.symbols) {
+      symbols_.push_back({s.name, static_cast<std::uint16_t>(s.value)});
+    }
+    listing_ = result.listing;
+    state_.reset();
+  }
+  afterProgramChange();
+  return result;
+}
+
+void Debugger::loadImage(std::span<const std::uint8_t, 0x10000> image) {
+  std::copy(image.begin(), image.end(), state_.memory.begin());
+  state_.clearLineMap();
+  state_.programEnd = kDefaultProgramEnd;
+  symbols_.clear();
+  listing_.clear();
+  afterProgramChange();
+  state_.reset();
+}
+
+void Debugger::reset() {
+  state_.waitingForInput = false;
+  state_.reset();
+  history_.clear();
+  executed_ = 0;
+}
+
+void Debugger::clearProgram() {
+  state_.clearMemory();
+  state_.clearLineMap();
+  symbols_.clear();
+  listing_.clear();
+  afterProgramChange();
+}
+
+void Debugger::afterProgramChange() {
+  symbolsByValue_ = symbols_;
+  std::stable_sort(symbolsByValue_.begin(), symbolsByValue_.end(),
+                   [](const Symbol& a, const Symbol& b) { return a.value < b.value; });
+  history_.clear();
+  executed_ = 0;
+}
+
+std::optional<std::uint16_t> Debugger::symbolValue(std::string_view name) const {
+  for (const Symbol& s : symbols_) {
+    if (sameIgnoringCase(s.name, name)) return s.value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> Debugger::labelAt(std::uint16_t address) const {
+  // The first label defined with that value (labels of equal value keep their order).
+  const auto it = std::lower_bound(symbolsByValue_.begin(), symbolsByValue_.end(), address,
+                                   [](const Symbol& s, std::uint16_t v) { return s.value < v; });
+  if (it == symbolsByValue_.end() || it->value != address) return std::nullopt;
+  return std::string_view(it->name);
+}
+
+std::optional<std::uint16_t> Debugger::addressOfLine(int line) const {
+  const auto it = std::lower_bound(listing_.begin(), listing_.end(), line,
+                                   [](const ListingLine& l, int v) { return l.line < v; });
+  if (it == listing_.end() || it->line != line) return std::nullopt;
+  return it->address;
+}
+
+// --- breakpoints ---------------------------------------------------------------------------
+
+void Debugger::setBreakpoint(std::uint16_t address) {
+  breakpointBits_[address >> 6] |= std::uint64_t{1} << (address & 63);
+}
+
+bool Debugger::clearBreakpoint(std::uint16_t address) {
+  const bool was = hasBreakpoint(address);
+  breakpointBits_[address >> 6] &= ~(std::uint64_t{1} << (address & 63));
+  return was;
+}
+
+void Debugger::clearBreakpoints() { std::fill(breakpointBits_.begin(), breakpointBits_.end(), 0); }
+
+bool Debugger::hasBreakpoint(std::uint16_t address) const {
+  return (breakpointBits_[address >> 6] >> (address & 63) & 1) != 0;
+}
+
+std::vector<std::uint16_t> Debugger::breakpoints() const {
+  std::vector<std::uint16_t> out;
+  for (unsigned a = 0; a < 0x10000; ++a) {
+    if (hasBreakpoint(static_cast<std::uint16_t>(a))) out.push_back(static_cast<std::uint16_t>(a));
+  }
+  return out;
+}
+
+// --- execution -----------------------------------------------------------------------------
+
+std::uint16_t Debugger::executeOne() {
+  if (!recording_) {
+    ++executed_;
+    return cpu_.executeNext();
+  }
+  history_.begin(state_);
+  const std::uint16_t ir = cpu_.executeNext();
+  history_.end(state_);
+  ++executed_;
+  return ir;
+}
+
+std::uint16_t Debugger::step() {
+  // After HCF nothing executes until the next reset.
+  if (state_.halted) return 0;
+  return executeOne();
+}
+
+void Debugger::begin(Target target, std::uint16_t address, BreakSetting breakAt, RunPolicy policy) {
+  target_ = target;
+  targetAddress_ = address;
+  targetSp_ = state_.SP;
+  breakAt_ = breakAt;
+  policy_ = policy;
+  stopped_ = false;
+  lastReason_ = StopReason::Budget;
+  run_.begin(breakAt);
+}
+
+void Debugger::beginRun(BreakSetting breakAt, RunPolicy policy) {
+  begin(Target::None, 0, breakAt, policy);
+}
+
+void Debugger::beginStepOver(BreakSetting breakAt, RunPolicy policy) {
+  const std::uint16_t opcode = opcodeAt(state_, state_.PC);
+  const OpcodeInfo& info = opcodeInfo(state_.cpuModel, opcode);
+  if (info.flow == Flow::Call && !state_.waitingForInput) {
+    begin(Target::Over, static_cast<std::uint16_t>(state_.PC + info.length), breakAt, policy);
+  } else {
+    begin(Target::Step, 0, breakAt, policy);
+  }
+}
+
+void Debugger::beginStepOut(BreakSetting breakAt, RunPolicy policy) {
+  begin(Target::Out, 0, breakAt, policy);
+}
+
+void Debugger::beginRunTo(std::uint16_t address, BreakSetting breakAt, RunPolicy policy) {
+  begin(Target::To, address, breakAt, policy);
+}
+
+SliceResult Debugger::runSlice(std::uint64_t budget) {
+  SliceResult result;
+  auto finish = [&](StopReason reason) {
+    result.reason = reason;
+    lastReason_ = reason;
+    if (reason != StopReason::Budget && reason != StopReason::Waiting) run_.stop();
+    return result;
+  };
+  if (stopped_ || !run_.running()) return finish(StopReason::Stopped);
+  for (std::uint64_t pass = 0; pass < budget; ++pass) {
+    const bool waiting = state_.waitingForInput;
+    const std::uint16_t pcBefore = state_.PC;
+    if (!waiting) {
+      if (state_.halted) return finish(StopReason::Halted);
+      result.ir = executeOne();
+      ++result.executed;
+      result.displayWritten |= state_.displayDirty;
+    }
+    run_.endPass(breakAt_);
+    if (!waiting) {
+      if (state_.halted) return finish(StopReason::Halted);
+    }
+    if (run_.breakHit()) return finish(StopReason::BreakCondition);
+    if (!run_.running()) return finish(StopReason::ProgramEnd);
+    if (!waiting) {
+      const OpcodeInfo& info = opcodeInfo(state_.cpuModel, result.ir);
+      switch (target_) {
+        case Target::None: break;
+        case Target::Step: return finish(StopReason::TargetReached);
+        case Target::Over:
+          if (state_.PC == targetAddress_ && state_.SP == targetSp_) return finish(StopReason::TargetReached);
+          break;
+        case Target::Out:
+          if ((info.flow == Flow::Return || info.flow == Flow::ReturnFromInterrupt) && state_.SP > targetSp_) {
+            return finish(StopReason::TargetReached);
+          }
+          break;
+        case Target::To:
+          if (state_.PC == targetAddress_) return finish(StopReason::TargetReached);
+          break;
+      }
+      if (policy_.stopOnSelfLoop && state_.PC == pcBefore &&
+          (info.flow == Flow::Jump || info.flow == Flow::Branch)) {
+        return finish(StopReason::SelfLoop);
+      }
+      if (hasBreakpoint(state_.PC)) return finish(StopReason::Breakpoint);
+    }
+    if (state_.waitingForInput) return finish(StopReason::Waiting);
+  }
+  return finish(StopReason::Budget);
+}
+
+bool Debugger::runEndsInReset() const {
+  return policy_.resetAfterUnconditionedRun && target_ == Target::None && !run_.breakTested() &&
+         !state_.halted && lastReason_ != StopReason::Breakpoint;
+}
+
+// --- changes from outside the CPU ----------------------------------------------------------
+
+template <typename Change>
+void Debugger::outside(Change&& change) {
+  if (!recording_) {
+    change([](std::uint16_t) {});
+    return;
+  }
+  history_.begin(state_);
+  change([this](std::uint16_t address) { history_.noteWrite(address, state_.memory[address]); });
+  history_.endIfChanged(state_);
+}
+
+KeyClass Debugger::storeKey(std::uint8_t virtualKey) {
+  KeyClass kind = KeyClass::Escape;
+  outside([&](auto note) {
+    note(kOtherKeyPort);
+    note(kCharacterKeyPort);
+    kind = tavrin::storeKey(state_, virtualKey);
+  });
+  return kind;
+}
+
+void Debugger::storeMouseButton(MouseButton button, bool down) {
+  outside([&](auto note) {
+    note(kMouseColumnPort);
+    note(kMouseRowPort);
+    tavrin::storeMouseButton(state_, button, down);
+  });
+}
+
+void Debugger::storePointerPosition(int x, int y, CharacterCell cell) {
+  outside([&](auto note) {
+    note(kMouseColumnPort);
+    note(kMouseRowPort);
+    tavrin::storePointerPosition(state_, x, y, cell);
+  });
+}
+
+void Debugger::poke(std::uint16_t address, std::uint8_t value) {
+  outside([&](auto note) {
+    note(address);
+    state_.memory[address] = value;
+  });
+}
+
+void Debugger::pokeBytes(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+  // One step of the history for each block the journal takes at once.
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t count = std::min(bytes.size() - done, History::kMaxWrites);
+    outside([&](auto note) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto at = static_cast<std::uint16_t>(address + done + i);
+        note(at);
+        state_.memory[at] = bytes[done + i];
+      }
+    });
+    done += count;
+  }
+}
+
+void Debugger::setRegister(Register reg, std::uint16_t value) {
+  outside([&](auto) { setRegisterValue(state_, reg, value); });
+}
+
+void Debugger::requestInterrupt(Interrupt which) {
+  outside([&](auto) { tavrin::requestInterrupt(state_, which); });
+}
+
+void Debugger::setModel(CpuModel model) {
+  outside([&](auto) { state_.cpuModel = model; });
+}
+
+// --- history -------------------------------------------------------------------------------
+
+bool Debugger::stepBack() { return history_.undo(state_); }
+
+void Debugger::setRecording(bool on) {
+  recording_ = on;
+  if (!on) history_.clear();
+  state_.writeLog = on ? &history_.cpuLog() : nullptr;
+}
+
+}  // namespace tavrin

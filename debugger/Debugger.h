@@ -1,0 +1,196 @@
+#pragma once
+
+// The debugger every front end shares: the window, the runner's `run` and `debug`
+// commands and the exercise checker. It owns the CPU core over a machine it does not
+// own, the symbols and line addresses of the last assembly, the breakpoints, the undo
+// journal and the one Run loop.
+//
+// A Run (or a step over, a step out, a run to an address) is begun once and then driven
+// in slices: runSlice(budget) executes up to `budget` passes and returns why it stopped.
+// A pass is what the window's Run loop does between two looks at its events: execute one
+// instruction unless the program waits in WAI, then test the Break At condition and the
+// end address. Breakpoints are tested after an instruction, so a Run stops before
+// executing the instruction at a breakpoint, and continuing executes it first.
+//
+// Every change of the machine from outside the CPU goes through this class too (keys,
+// mouse bytes, hand edits, interrupt requests, presets), so that stepping back never
+// shows a state that did not exist.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembler/Assembler.h"
+#include "emulator/CpuCore.h"
+#include "emulator/History.h"
+#include "emulator/Registers.h"
+#include "emulator/RunController.h"
+#include "machine/MachineState.h"
+#include "views/DisplayView.h"
+
+namespace tavrin {
+
+enum class StopReason : std::uint8_t {
+  Budget,          // the slice's passes are used up; the Run goes on
+  Breakpoint,      // PC is on a breakpoint; its instruction has not executed yet
+  BreakCondition,  // the Break At condition held after the last pass
+  ProgramEnd,      // PC reached the program's end address
+  SelfLoop,        // the last instruction jumped or branched to itself (when asked for)
+  Waiting,         // the program waits in WAI for a key or a button
+  Halted,          // HCF
+  TargetReached,   // a step over, step out or run to reached its place
+  Stopped,         // stop() was called (Esc, Stop, closing)
+};
+
+// What differs between the front ends, as named choices rather than loops of their own.
+struct RunPolicy {
+  // The window: a Run that tested no Break At condition ends in Stop's reset. The runner
+  // reports the machine as the program left it.
+  bool resetAfterUnconditionedRun = false;
+  // End the Run at an instruction that jumps or branches to itself, as the end address does.
+  bool stopOnSelfLoop = false;
+};
+
+struct SliceResult {
+  StopReason reason = StopReason::Budget;
+  std::uint64_t executed = 0;    // instructions executed in this slice
+  std::uint16_t ir = 0;          // the IR value of the last instruction executed
+  bool displayWritten = false;   // some instruction of the slice stored into the screen
+};
+
+// A label and its value, sorted for lookups in both directions.
+struct Symbol {
+  std::string name;
+  std::uint16_t value = 0;
+};
+
+class Debugger {
+ public:
+  explicit Debugger(MachineState& state);
+
+  [[nodiscard]] MachineState& state() { return state_; }
+  [[nodiscard]] const MachineState& state() const { return state_; }
+
+  // --- program ---------------------------------------------------------------------------
+
+  // Assembles the source for the machine's model. On success the machine is reset; on
+  // failure memory and the line map are cleared, and the welcome banner is written back
+  // when `restoreBannerOnFailure` (a Run that could not assemble). Clears the history.
+  AssemblyResult assemble(std::string_view source, bool restoreBannerOnFailure = false);
+  // Copies a 65,536-byte memory image and resets; the line map and symbols are emptied.
+  void loadImage(std::span<const std::uint8_t, 0x10000> image);
+  // reset() of the machine (Stop); clears the history.
+  void reset();
+  // Memory, line map and symbols emptied (the window's Clear and a failed assembly).
+  void clearProgram();
+
+  [[nodiscard]] const std::vector<Symbol>& symbols() const { return symbols_; }
+  [[nodiscard]] std::optional<std::uint16_t> symbolValue(std::string_view name) const;  // case ignored
+  [[nodiscard]] std::optional<std::string_view> labelAt(std::uint16_t address) const;
+  [[nodiscard]] const std::vector<ListingLine>& listing() const { return listing_; }
+  // The address of the first instruction or byte assembled from a 0-based source line.
+  [[nodiscard]] std::optional<std::uint16_t> addressOfLine(int line) const;
+
+  // --- breakpoints ----------------------------------------------------------------------
+
+  void setBreakpoint(std::uint16_t address);
+  // False when no breakpoint was set there.
+  bool clearBreakpoint(std::uint16_t address);
+  void clearBreakpoints();
+  [[nodiscard]] bool hasBreakpoint(std::uint16_t address) const;
+  [[nodiscard]] std::vector<std::uint16_t> breakpoints() const;  // ascending
+
+  // --- execution ------------------------------------------------------------------------
+
+  // One instruction, as the Step button executes it (even while the program waits in
+  // WAI, leaving that mark as it is; nothing after HCF). Returns the IR value.
+  std::uint16_t step();
+
+  // Begin a command that runs in slices. The Break At setting is read anew by each
+  // slice (the window's user may change it while the program runs).
+  void beginRun(BreakSetting breakAt, RunPolicy policy = {});
+  // Runs to the instruction after a JSR or BSR at the same stack depth; any other
+  // instruction is one step.
+  void beginStepOver(BreakSetting breakAt, RunPolicy policy = {});
+  // Runs until the current subroutine returns (an RTS or RTI leaves SP above its value
+  // now).
+  void beginStepOut(BreakSetting breakAt, RunPolicy policy = {});
+  // Runs until PC is `address`.
+  void beginRunTo(std::uint16_t address, BreakSetting breakAt, RunPolicy policy = {});
+
+  SliceResult runSlice(std::uint64_t budget);
+  void setBreakSetting(BreakSetting breakAt) { breakAt_ = breakAt; }
+  // Ends the command from outside; the next slice returns Stopped at once.
+  void stop() { run_.stop(); stopped_ = true; }
+
+  [[nodiscard]] bool running() const { return run_.running(); }
+  // True when the last Run tested a Break At condition.
+  [[nodiscard]] bool breakTested() const { return run_.breakTested(); }
+  // Whether the Run that has just ended leaves the machine to Stop's reset: the window's
+  // policy, a Run that tested no condition and did not end in HCF.
+  [[nodiscard]] bool runEndsInReset() const;
+
+  // Instructions executed since the last assembly, load or reset.
+  [[nodiscard]] std::uint64_t executed() const { return executed_; }
+
+  // --- changes from outside the CPU, each a step of the history --------------------------
+
+  KeyClass storeKey(std::uint8_t virtualKey);
+  void storeMouseButton(MouseButton button, bool down);
+  // The character cell under a pointer at view-pane pixel (x, y), in bits 6..0 of 0xFFF2
+  // and 0xFFF3, button bits kept.
+  void storePointerPosition(int x, int y, CharacterCell cell);
+  void poke(std::uint16_t address, std::uint8_t value);
+  void pokeBytes(std::uint16_t address, std::span<const std::uint8_t> bytes);
+  void setRegister(Register reg, std::uint16_t value);
+  void requestInterrupt(Interrupt which);
+  // The CPU box changed the model between two instructions.
+  void setModel(CpuModel model);
+
+  // --- history ---------------------------------------------------------------------------
+
+  // Undoes the last step (an instruction or an outside change). False at the start of
+  // the history.
+  bool stepBack();
+  [[nodiscard]] std::uint64_t historySteps() const { return history_.steps(); }
+  [[nodiscard]] const History& history() const { return history_; }
+  // Whether every step is recorded (on by default).
+  void setRecording(bool on);
+  [[nodiscard]] bool recording() const { return recording_; }
+  // What the last step changed; empty after a reset or assembly.
+  [[nodiscard]] ChangeSet lastChange() const { return history_.lastChange(state_); }
+
+ private:
+  enum class Target : std::uint8_t { None, Step, Over, Out, To };
+
+  void begin(Target target, std::uint16_t address, BreakSetting breakAt, RunPolicy policy);
+  std::uint16_t executeOne();
+  void afterProgramChange();
+  template <typename Change>
+  void outside(Change&& change);
+
+  MachineState& state_;
+  CpuCore cpu_;
+  RunController run_;
+  History history_;
+  bool recording_ = true;
+
+  std::vector<Symbol> symbols_;        // by name, case ignored
+  std::vector<Symbol> symbolsByValue_;
+  std::vector<ListingLine> listing_;
+  std::vector<std::uint64_t> breakpointBits_;  // one bit per address
+
+  BreakSetting breakAt_{};
+  RunPolicy policy_{};
+  Target target_ = Target::None;
+  std::uint16_t targetAddress_ = 0;
+  std::uint16_t targetSp_ = 0;
+  bool stopped_ = false;
+  StopReason lastReason_ = StopReason::Budget;
+  std::uint64_t executed_ = 0;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,56 @@
+#include "emulator/Registers.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::string_view kNames[] = {"A", "B", "D", "X", "Y", "SP", "PC", "CCR"};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+}  // namespace
+
+std::optional<Register> registerNamed(std::string_view name) {
+  for (Register reg : kAllRegisters) {
+    if (sameIgnoringCase(name, registerName(reg))) return reg;
+  }
+  return std::nullopt;
+}
+
+std::string_view registerName(Register reg) { return kNames[static_cast<int>(reg)]; }
+
+std::uint16_t registerValue(const MachineState& state, Register reg) {
+  switch (reg) {
+    case Register::A: return state.A & 0xFF;
+    case Register::B: return state.B & 0xFF;
+    case Register::D: return state.D();
+    case Register::X: return state.X;
+    case Register::Y: return state.Y;
+    case Register::SP: return state.SP;
+    case Register::PC: return state.PC;
+    case Register::CCR: return state.CCR & 0xFF;
+  }
+  return 0;
+}
+
+void setRegisterValue(MachineState& state, Register reg, std::uint16_t value) {
+  const auto byte = static_cast<std::uint16_t>(value & 0xFF);
+  switch (reg) {
+    case Register::A: state.A = byte; break;
+    case Register::B: state.B = byte; break;
+    case Register::D: state.setD(value); break;
+    case Register::X: state.X = value; break;
+    case Register::Y: state.Y = value; break;
+    case Register::SP: state.SP = value; break;
+    case Register::PC: state.PC = value; break;
+    case Register::CCR: state.CCR = byte; break;
+  }
+}
+
+}  // namespace tavrin
