@@ -1,0 +1,54 @@
+#pragma once
+
+// A whole run of a program without a window, as the runner's `run` and the exercise
+// checker make it: the Run loop of the debugger driven to its end, with the few inputs a
+// script can give — key presses handed to a program waiting in WAI, interrupt requests
+// before given instructions, and a step limit. The machine is left as the program left it.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "debugger/Debugger.h"
+
+namespace tavrin {
+
+struct RunRequest {
+  BreakSetting breakAt;
+  std::uint64_t maxSteps = 10'000'000;
+  std::vector<std::uint64_t> irqAt;  // request before these instructions (counted from 1)
+  std::vector<std::uint64_t> nmiAt;
+  std::vector<std::uint8_t> keys;    // virtual-key codes, one per WAI that waits for a key
+  bool stopOnSelfLoop = false;
+  // Called after every instruction when set (the runner's --trace); slows the run down.
+  std::function<void(std::uint16_t ir)> afterInstruction;
+};
+
+enum class RunEnd : std::uint8_t {
+  ProgramEnd,      // PC reached the end address
+  BreakCondition,  // the Break At condition held
+  Breakpoint,      // PC reached a breakpoint of the debugger
+  SelfLoop,        // an instruction jumped or branched to itself (when asked for)
+  Halted,          // HCF
+  StepLimit,       // maxSteps instructions ran
+  NoKeys,          // the program waits in WAI and no key is left
+};
+
+struct RunOutcome {
+  RunEnd end = RunEnd::ProgramEnd;
+  std::uint64_t executed = 0;
+  std::uint16_t ir = 0;  // the IR value of the last instruction executed
+};
+
+// Runs the machine from where it stands (after an assembly and reset, or presets).
+RunOutcome runProgram(Debugger& debugger, const RunRequest& request);
+
+// The virtual-key code a key character stands for: digits and letters (either case, as
+// the upper-case code), the keys a program reads at 0xFFF1. None for anything else.
+std::optional<std::uint8_t> keyCodeOfCharacter(char c);
+
+std::string_view runEndName(RunEnd end);
+
+}  // namespace tavrin
