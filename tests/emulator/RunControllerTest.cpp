@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "debugger/Debugger.h"
 #include "emulator/CpuCore.h"
 #include "emulator/RunController.h"
 
@@ -10,12 +11,15 @@ using namespace tavrin;
 
 namespace {
 
-// A machine with a program at 0x0100 and its reset vector, after reset().
+// A machine with a program at 0x0100 and its reset vector, after reset(), run by the
+// debugger's Run loop in passes of one instruction, as the window drives it.
 struct Bench {
   std::unique_ptr<MachineState> state = std::make_unique<MachineState>();
+  Debugger debugger{*state};
   CpuCore cpu{*state};
   RunController run{*state};
-  int executed = 0;
+  std::uint64_t executed = 0;
+  StopReason reason = StopReason::Budget;
 
   explicit Bench(std::initializer_list<std::uint8_t> code, std::uint16_t programEnd = 0xF000) {
     std::uint16_t a = 0x0100;
@@ -25,16 +29,14 @@ struct Bench {
     state->reset();
   }
 
-  // The window's Run loop without the window, for at most `limit` passes. Returns
-  // whether the Run ended by itself.
+  // At most `limit` passes. Returns whether the Run ended by itself.
   bool passes(BreakSetting setting, int limit) {
-    run.begin(setting);
+    debugger.beginRun(setting);
     for (int pass = 0; pass < limit; ++pass) {
-      if (!state->waitingForInput) {
-        cpu.executeNext();
-        ++executed;
-      }
-      if (!run.endPass(setting)) return true;
+      const SliceResult r = debugger.runSlice(1);
+      executed += r.executed;
+      reason = r.reason;
+      if (r.reason != StopReason::Budget && r.reason != StopReason::Waiting) return true;
     }
     return false;
   }
@@ -50,9 +52,10 @@ TEST(RunController, DisabledRunStopsAtTheEndAddress) {
   Bench b({0x01, 0x01, 0x01, 0x01}, 0x0103);
   b.runWith({BreakCondition::Disabled, 0});
   EXPECT_EQ(b.state->PC, 0x0103);
-  EXPECT_EQ(b.executed, 3);
-  EXPECT_FALSE(b.run.breakTested());  // the window then stops and resets the machine
-  EXPECT_FALSE(b.run.running());
+  EXPECT_EQ(b.executed, 3u);
+  EXPECT_EQ(b.reason, StopReason::ProgramEnd);
+  EXPECT_FALSE(b.debugger.breakTested());  // the window then stops and resets the machine
+  EXPECT_FALSE(b.debugger.running());
 }
 
 TEST(RunController, PcAddressStopsBeforeTheInstructionAndContinues) {
@@ -60,14 +63,14 @@ TEST(RunController, PcAddressStopsBeforeTheInstructionAndContinues) {
   const BreakSetting at0105{BreakCondition::PcAddress, 0x0105};
   b.runWith(at0105);
   EXPECT_EQ(b.state->PC, 0x0105);
-  EXPECT_EQ(b.executed, 3);
-  EXPECT_TRUE(b.run.breakTested());
-  EXPECT_TRUE(b.run.breakHit());
+  EXPECT_EQ(b.executed, 3u);
+  EXPECT_TRUE(b.debugger.breakTested());
+  EXPECT_EQ(b.reason, StopReason::BreakCondition);
   // Run again from there: the instruction at 0x0105 executes first, then the loop comes
   // round once more.
   b.runWith(at0105);
   EXPECT_EQ(b.state->PC, 0x0105);
-  EXPECT_EQ(b.executed, 3 + 4);
+  EXPECT_EQ(b.executed, 3u + 4u);
   EXPECT_EQ(b.state->A, 2);
 }
 
@@ -116,9 +119,9 @@ TEST(RunController, RegisterConditions) {
 TEST(RunController, AccumulatorAboveByteNeverStops) {
   Bench b(kLoop);
   EXPECT_FALSE(b.passes({BreakCondition::AccumulatorA, 256}, 2000));
-  EXPECT_TRUE(b.run.running()) << "stopped although A never equals 256";
-  b.run.stop();
-  EXPECT_FALSE(b.run.running());
+  EXPECT_TRUE(b.debugger.running()) << "stopped although A never equals 256";
+  b.debugger.stop();
+  EXPECT_FALSE(b.debugger.running());
 }
 
 TEST(RunController, MemoryChangedNeedsADifferentByte) {
@@ -127,13 +130,13 @@ TEST(RunController, MemoryChangedNeedsADifferentByte) {
   b.state->memory[0xFB00] = 0x23;  // the banner's first byte is '#', 0x23
   b.runWith({BreakCondition::MemoryChanged, 0xFB00});
   EXPECT_EQ(b.state->PC, 0x010D);  // after the store of 0x24, not after those of 0x23
-  EXPECT_EQ(b.executed, 5);
+  EXPECT_EQ(b.executed, 5u);
 }
 
 TEST(RunController, WaitingMachineWithPcBreakStopsAtOnce) {
   Bench b(kLoop);
   b.state->waitingForInput = true;
   b.runWith({BreakCondition::PcAddress, 0x0100});
-  EXPECT_EQ(b.executed, 0);
+  EXPECT_EQ(b.executed, 0u);
   EXPECT_EQ(b.state->PC, 0x0100);
 }
