@@ -1,0 +1,89 @@
+// The debugger's Run loop with the history recorded and without it, and stepping back.
+// The same two loops as the CPU benchmark, run through Debugger::runSlice in slices of
+// 1,000 instructions (what a front end does between two looks at its events).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string_view>
+
+#include "debugger/Debugger.h"
+
+using namespace tavrin;
+
+namespace {
+
+constexpr std::string_view kArithmetic = R"(
+        .setw $FFFE,loop
+        .org $0100
+loop    adda #3
+        adcb #0
+        inx
+        deca
+        bne loop
+        bra loop
+)";
+
+constexpr std::string_view kMemoryHeavy = R"(
+        .setw $FFFE,start
+        .org $0100
+start   ldx #$2000
+loop    ldaa 0,x
+        adda $20,x
+        staa $40,x
+        inx
+        cpx #$2100
+        bne loop
+        bra start
+)";
+
+struct Machine {
+  std::unique_ptr<MachineState> state = std::make_unique<MachineState>();
+  Debugger debugger{*state};
+  Machine(std::string_view source, CpuModel model, bool record) {
+    state->cpuModel = model;
+    debugger.assemble(source);
+    debugger.setRecording(record);
+    debugger.beginRun({});
+  }
+};
+
+void runSlices(benchmark::State& bench, std::string_view source, CpuModel model, bool record) {
+  Machine m(source, model, record);
+  for (auto _ : bench) {
+    // Start again when the journal is full, so every iteration pays for recording alone.
+    if (record && m.debugger.historySteps() > 8'000'000) {
+      m.debugger.reset();
+      m.debugger.beginRun({});
+    }
+    benchmark::DoNotOptimize(m.debugger.runSlice(1000));
+  }
+  bench.SetItemsProcessed(bench.iterations() * 1000);
+}
+
+void stepBack(benchmark::State& bench) {
+  Machine m(kMemoryHeavy, CpuModel::M6811, true);
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    m.debugger.reset();
+    m.debugger.beginRun({});
+    for (int i = 0; i < 1000; ++i) m.debugger.runSlice(1000);
+    bench.ResumeTiming();
+    for (int i = 0; i < 1'000'000; ++i) m.debugger.stepBack();
+  }
+  bench.SetItemsProcessed(bench.iterations() * 1'000'000);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(runSlices, arithmetic_M6800_plain, kArithmetic, CpuModel::M6800, false);
+BENCHMARK_CAPTURE(runSlices, arithmetic_M6800_recorded, kArithmetic, CpuModel::M6800, true);
+BENCHMARK_CAPTURE(runSlices, arithmetic_M6811_plain, kArithmetic, CpuModel::M6811, false);
+BENCHMARK_CAPTURE(runSlices, arithmetic_M6811_recorded, kArithmetic, CpuModel::M6811, true);
+BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6800_plain, kMemoryHeavy, CpuModel::M6800, false);
+BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6800_recorded, kMemoryHeavy, CpuModel::M6800, true);
+BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6811_plain, kMemoryHeavy, CpuModel::M6811, false);
+BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6811_recorded, kMemoryHeavy, CpuModel::M6811, true);
+BENCHMARK(stepBack)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
