@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/OpcodeGrid.h"
+
 namespace tavrin {
 
 namespace {
@@ -152,6 +154,64 @@ const std::vector<FoldedEntry>& indexFor(CpuModel model) {
   return model == CpuModel::M6811 ? m6811 : m6800;
 }
 
+// The column rules; constexpr, so that the grid checks below can use them.
+
+constexpr ModeSet allowedModesOf(int baseCode, CpuModel model) {
+  constexpr ModeSet kMemory = Immediate | Direct | IndexedX | Extended;
+  const unsigned low = static_cast<unsigned>(baseCode) & 0xFF;
+  if (low <= 0x1F) return Inherent;
+  if (low <= 0x2F) return Relative;
+  if (low <= 0x5F) return Inherent;
+  if (low <= 0x6F) return IndexedX | Extended;
+  if (low <= 0x7F) return Extended;
+  if (low == 0x8D) return Relative;
+  if (low == 0x8F) return model == CpuModel::M6811 ? Inherent : kMemory;
+  switch (low >> 4) {
+    case 0x8: case 0xC: return kMemory;
+    case 0x9: case 0xD: return Direct | IndexedX | Extended;
+    case 0xA: return IndexedX | Extended;
+    case 0xB: case 0xF: return Extended;
+    default: return IndexedX;  // 0xE_
+  }
+}
+
+constexpr int modeCodeOf(int baseCode, AddressingMode mode) {
+  if (mode == Immediate) return baseCode;
+  const int page = baseCode & 0xFF00;
+  int low = baseCode & 0xFF;
+  // Base codes outside the immediate column are first moved into it.
+  if (low == 0x7E) {
+    low = 0x4E;  // JMP
+  } else if (low == 0xBD) {
+    low = 0x8D;  // JSR
+  } else if (low >= 0x60 && low <= 0x6F) {
+    low -= 0x20;  // read-modify-write group
+  } else if (low == 0xDD) {
+    low = 0xCD;  // STD
+  }
+  switch (mode) {
+    case Direct: low += 0x10; break;
+    case IndexedX: case IndexedY: low += 0x20; break;
+    case Extended: low += 0x30; break;
+    default: break;
+  }
+  return page | (low & 0xFF);
+}
+
+constexpr std::optional<std::uint8_t> indexPrefixOf(int baseCode, IndexRegister reg) {
+  const bool paged = (baseCode & 0xFF00) != 0;
+  const int low = baseCode & 0xFF;
+  if (reg == IndexRegister::X) {
+    if (paged) return std::uint8_t{0x1A};
+    return std::nullopt;
+  }
+  const bool indexRegisterOp = low == 0x8C || low == 0xCE || low == 0xCF;
+  const std::uint8_t pagePrefix = 0x18;
+  const std::uint8_t otherPrefix = 0xCD;
+  if (indexRegisterOp) return paged ? pagePrefix : otherPrefix;
+  return paged ? otherPrefix : pagePrefix;
+}
+
 }  // namespace
 
 namespace InstructionTable {
@@ -178,62 +238,155 @@ int lookupOperation(std::string_view word, CpuModel model) {
   return entry != nullptr ? entry->code : 0;
 }
 
-ModeSet allowedModes(int baseCode, CpuModel model) {
-  constexpr ModeSet kMemory = Immediate | Direct | IndexedX | Extended;
-  const unsigned low = static_cast<unsigned>(baseCode) & 0xFF;
-  if (low <= 0x1F) return Inherent;
-  if (low <= 0x2F) return Relative;
-  if (low <= 0x5F) return Inherent;
-  if (low <= 0x6F) return IndexedX | Extended;
-  if (low <= 0x7F) return Extended;
-  if (low == 0x8D) return Relative;
-  if (low == 0x8F) return model == CpuModel::M6811 ? Inherent : kMemory;
-  switch (low >> 4) {
-    case 0x8: case 0xC: return kMemory;
-    case 0x9: case 0xD: return Direct | IndexedX | Extended;
-    case 0xA: return IndexedX | Extended;
-    case 0xB: case 0xF: return Extended;
-    default: return IndexedX;  // 0xE_
-  }
-}
+ModeSet allowedModes(int baseCode, CpuModel model) { return allowedModesOf(baseCode, model); }
 
-int modeCode(int baseCode, AddressingMode mode) {
-  if (mode == Immediate) return baseCode;
-  const int page = baseCode & 0xFF00;
-  int low = baseCode & 0xFF;
-  // Base codes outside the immediate column are first moved into it.
-  if (low == 0x7E) {
-    low = 0x4E;  // JMP
-  } else if (low == 0xBD) {
-    low = 0x8D;  // JSR
-  } else if (low >= 0x60 && low <= 0x6F) {
-    low -= 0x20;  // read-modify-write group
-  } else if (low == 0xDD) {
-    low = 0xCD;  // STD
-  }
-  switch (mode) {
-    case Direct: low += 0x10; break;
-    case IndexedX: case IndexedY: low += 0x20; break;
-    case Extended: low += 0x30; break;
-    default: break;
-  }
-  return page | (low & 0xFF);
-}
+int modeCode(int baseCode, AddressingMode mode) { return modeCodeOf(baseCode, mode); }
 
-std::optional<std::uint8_t> indexPrefix(int baseCode, IndexRegister reg) {
-  const bool paged = (baseCode & 0xFF00) != 0;
-  const int low = baseCode & 0xFF;
-  if (reg == IndexRegister::X) {
-    if (paged) return std::uint8_t{0x1A};
-    return std::nullopt;
-  }
-  const bool indexRegisterOp = low == 0x8C || low == 0xCE || low == 0xCF;
-  const std::uint8_t pagePrefix = 0x18;
-  const std::uint8_t otherPrefix = 0xCD;
-  if (indexRegisterOp) return paged ? pagePrefix : otherPrefix;
-  return paged ? otherPrefix : pagePrefix;
-}
+std::optional<std::uint8_t> indexPrefix(int baseCode, IndexRegister reg) { return indexPrefixOf(baseCode, reg); }
 
 }  // namespace InstructionTable
+
+// --- the rows against the opcode grid ------------------------------------------------------
+//
+// Every row of a model, in every mode the assembler writes it in, encodes to a code whose
+// grid entry bears the row's mnemonic; and every grid entry with a mnemonic is such a
+// code, or one of the few the CPU executes without a word of the assembler.
+
+namespace {
+
+constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr bool sameWord(std::string_view upper, std::string_view lower) {
+  if (upper.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (lowerAscii(upper[i]) != lower[i]) return false;
+  }
+  return true;
+}
+
+// A row's code in a mode, prefix in the high byte; 0 when the assembler has no such form.
+constexpr int encoded(int base, ModeSet allowed, AddressingMode mode) {
+  switch (mode) {
+    case Inherent: case Relative: return allowed == mode ? base : 0;
+    case Immediate: return (allowed & Immediate) != 0 ? base : 0;
+    case Direct: return (allowed & Direct) != 0 ? modeCodeOf(base, Direct) : 0;
+    case Extended:
+      return (allowed & (Direct | Extended)) != 0 ? modeCodeOf(base, Extended) : 0;
+    case IndexedX: case IndexedY: {
+      if ((allowed & IndexedX) == 0) return 0;
+      const int low = modeCodeOf(base, IndexedX) & 0xFF;
+      const auto prefix = indexPrefixOf(
+          base, mode == IndexedY ? IndexRegister::Y : IndexRegister::X);
+      return prefix ? (*prefix << 8 | low) : low;
+    }
+  }
+  return 0;
+}
+
+// The grid entry a row's word stands for in a code: STOP assembles as STX, and on the
+// M6811 BSET yields NBA's code and STS written alone XGDX's.
+constexpr std::string_view executedAs(std::string_view word, int code, CpuModel model) {
+  if (word == "STOP") return "stx";
+  if (model == CpuModel::M6811 && word == "BSET") return "nba";
+  if (model == CpuModel::M6811 && word == "STS" && code == 0x8F) return "xgdx";
+  return {};
+}
+
+constexpr std::size_t slot(CpuModel model, int code) {
+  const auto low = static_cast<std::size_t>(code & 0xFF);
+  if (model == CpuModel::M6800) return low;
+  switch (code >> 8) {
+    case 0x00: return 256 + low;
+    case 0x18: return 512 + low;
+    case 0x1A: return 768 + low;
+    default: return 1024 + low;  // 0xCD
+  }
+}
+
+constexpr AddressingMode kModes[] = {Inherent, Relative, Immediate, Direct, Extended, IndexedX, IndexedY};
+
+// Calls `visit(model, code, word, mode)` for every form in which the assembler writes a
+// row of the model.
+template <typename Visit>
+constexpr bool forEachForm(CpuModel model, Visit visit) {
+  auto rows = [&](std::span<const OperationEntry> table) {
+    for (const OperationEntry& row : table) {
+      if (model == CpuModel::M6811 && row.code == kHaltAndCatchFire) continue;  // no M6811 word
+      ModeSet allowed = allowedModesOf(row.code, model);
+      if (row.code == kHaltAndCatchFire) allowed = Inherent;  // written alone
+      if (allowed == Extended) allowed |= IndexedX;  // JMP and JSR take indexed operands too
+      // STS on the M6811: written alone XGDX, with an operand its memory forms.
+      if (model == CpuModel::M6811 && row.name == "STS") allowed = Direct | IndexedX | Extended;
+      for (AddressingMode mode : kModes) {
+        if (mode == IndexedY && model == CpuModel::M6800) continue;
+        const int code = encoded(row.code, allowed, mode);
+        if (code != 0 && !visit(model, code, row.name, mode)) return false;
+      }
+      if (model == CpuModel::M6811 && row.name == "STS" && !visit(model, 0x8F, row.name, Inherent)) return false;
+    }
+    return true;
+  };
+  return rows(kM6800) && (model == CpuModel::M6800 || rows(kM6811));
+}
+
+constexpr bool rowsLandOnTheirEntries() {
+  for (CpuModel model : {CpuModel::M6800, CpuModel::M6811}) {
+    const bool ok = forEachForm(model, [](CpuModel m, int code, std::string_view word, AddressingMode mode) {
+      const OpcodeInfo& e = opcodeInfo(m, static_cast<std::uint16_t>(code));
+      const std::string_view alias = executedAs(word, code, m);
+      const bool named = alias.empty() ? sameWord(word, e.mnemonic) : alias == e.mnemonic;
+      // The decoder reads the operand the way the assembler wrote it (inherent codes
+      // behind a prefix are the decoder's IndexedY, with no operand). HCF, written
+      // alone, stops the CPU after the byte the decoder takes for its direct column.
+      const bool moded = mode == Inherent ? e.operandBytes == 0 || code == kHaltAndCatchFire : e.mode == mode;
+      return named && moded;
+    });
+    if (!ok) return false;
+  }
+  return true;
+}
+static_assert(rowsLandOnTheirEntries(), "a mnemonic row encodes to a code the grid names otherwise");
+
+// Codes the CPU executes although no word of the assembler produces them there: SUBD, the
+// indexed bit instructions, JSR direct on the M6811 and the second HCF code.
+constexpr bool executedWithoutAWord(CpuModel model, int code) {
+  if (model == CpuModel::M6800) return code == 0xDD;
+  switch (code) {
+    case 0x83: case 0x93: case 0xA3: case 0xB3: case 0x18A3:
+    case 0x1C: case 0x1D: case 0x1E: case 0x1F:
+    case 0x181C: case 0x181D: case 0x181E: case 0x181F:
+    case 0x9D:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr bool everyEntryHasItsRow() {
+  std::array<bool, 1280> written{};
+  for (CpuModel model : {CpuModel::M6800, CpuModel::M6811}) {
+    forEachForm(model, [&written](CpuModel m, int code, std::string_view, AddressingMode) {
+      written[slot(m, code)] = true;
+      // The M6800 executes the M6811's page-1 instructions as well.
+      if (m == CpuModel::M6811 && code <= 0xFF) written[slot(CpuModel::M6800, code)] = true;
+      return true;
+    });
+  }
+  constexpr int kPages[] = {0x00, 0x18, 0x1A, 0xCD};
+  for (CpuModel model : {CpuModel::M6800, CpuModel::M6811}) {
+    for (int page : kPages) {
+      if (model == CpuModel::M6800 && page != 0) continue;
+      for (int low = 0; low < 256; ++low) {
+        const int code = page << 8 | low;
+        if (opcodeInfo(model, static_cast<std::uint16_t>(code)).mnemonic.empty()) continue;
+        if (!written[slot(model, code)] && !executedWithoutAWord(model, code)) return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(everyEntryHasItsRow(), "the grid names a code that no mnemonic row produces");
+
+}  // namespace
 
 }  // namespace tavrin

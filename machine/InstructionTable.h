@@ -1,11 +1,13 @@
 #pragma once
 
-// The one place that knows the two instruction sets: which words are operations of
-// which model, the code each yields, which addressing modes the assembler accepts for a
-// code, how the code of each mode is derived, which page prefix an indexed M6811
-// instruction takes, and how the decoder reads a complete code (its addressing mode and
-// operand length). The assembler, the CPU core and the programming reference all read
-// these tables; nothing else repeats them.
+// The words of the two instruction sets: which words are operations of which model, the
+// code each yields, which addressing modes the assembler accepts for a code, how the code
+// of each mode is derived, which page prefix an indexed M6811 instruction takes, and how
+// the decoder reads a complete code (its addressing mode and operand length). What each
+// complete code does, how long it is and how many cycles it takes is the opcode grid's
+// (OpcodeGrid.h), which is checked against these rows and rules at compile time. The
+// assembler reads these tables, the CPU core, the disassembler and the programming
+// reference the grid; nothing else repeats them.
 
 #include <cstdint>
 #include <optional>
