@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "emulator/Flags.h"
-#include "machine/InstructionTable.h"
+#include "machine/OpcodeGrid.h"
 
-// The instruction set is one table, `semanticOf`, that names for every opcode of each
-// model what it does (an operation and the register it works on). From it, and from the
-// opcode table's addressing modes and lengths, one handler per opcode is generated at
-// compile time; executeNext dispatches to it with a single indirect call. Everything a
-// handler needs (mode, operand length, register, whether it can touch the display) is a
-// constant of its instantiation.
+// The opcode grid names for every opcode of each model what it does (an operation and the
+// register it works on), its addressing mode, its length and its cycles. From it one
+// handler per opcode is generated at compile time; executeNext dispatches to it with a
+// single indirect call. Everything a handler needs (mode, operand length, register,
+// whether it can touch the display, cycles) is a constant of its instantiation.
 
 namespace tavrin {
 
@@ -24,199 +23,6 @@ using namespace ccr;
 
 constexpr std::uint16_t u16(unsigned value) { return static_cast<std::uint16_t>(value); }
 constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(value); }
-
-// ---------------------------------------------------------------------------------------
-// What each opcode does
-
-enum class Op : std::uint8_t {
-  None,
-  // 8-bit two-operand group, on A or B
-  Sub, Cmp, Sbc, And, Bit, Lda, Sta, Eor, Adc, Ora, Add,
-  // 16-bit
-  Subd, Addd, Compare16, Load16, Store16,
-  // read-modify-write, on A, B or memory
-  Neg, Com, Lsr, Ror, Asr, Asl, Rol, Dec, Inc, Tst, Clr,
-  // jumps and branches
-  Jmp, Jsr, Bsr, Branch, Rts, Rti, Swi, Wai, Hcf,
-  // inherent
-  Idiv, Fdiv, Lsrd, Asld, Tap, Tpa, Increment16, Decrement16, ClearFlag, SetFlag,
-  Sba, Cba, Nba, Tab, Tba, Daa, Aba, Tsx, Txs, Ins, Des, Push, Pull, Abx, Mul, Exchange,
-  // M6811 bit instructions
-  Bset, Bclr, Brset, Brclr,
-};
-
-enum class Reg : std::uint8_t { None, A, B, D, X, Y, SP, Memory };
-
-struct Semantic {
-  Op op = Op::None;
-  Reg reg = Reg::None;
-  std::uint8_t flag = 0;  // ClearFlag, SetFlag
-};
-
-constexpr Semantic kNone{};
-
-// The two-operand digits 0-2 and 4-B.
-constexpr Op twoOperandOp(unsigned digit) {
-  constexpr Op ops[16] = {Op::Sub, Op::Cmp, Op::Sbc, Op::None, Op::And, Op::Bit,
-                          Op::Lda, Op::Sta, Op::Eor, Op::Adc, Op::Ora, Op::Add,
-                          Op::None, Op::None, Op::None, Op::None};
-  return ops[digit];
-}
-
-constexpr Op readModifyWriteOp(unsigned digit) {
-  constexpr Op ops[16] = {Op::Neg, Op::None, Op::None, Op::Com, Op::Lsr, Op::None,
-                          Op::Ror, Op::Asr, Op::Asl, Op::Rol, Op::Dec, Op::None,
-                          Op::Inc, Op::Tst, Op::Jmp, Op::Clr};
-  return ops[digit];
-}
-
-// Page 1 of a model.
-constexpr Semantic pageOneSemantic(CpuModel model, unsigned op) {
-  const bool m6811 = model == CpuModel::M6811;
-  const unsigned digit = op & 0x0F;
-  if (op >= 0x80) {
-    const bool sideA = op < 0xC0;
-    const Reg acc = sideA ? Reg::A : Reg::B;
-    switch (digit) {
-      case 0x3:
-        if (sideA) return m6811 ? Semantic{Op::Subd, Reg::D} : kNone;
-        return {Op::Addd, Reg::D};
-      case 0xC: return sideA ? Semantic{Op::Compare16, Reg::X} : Semantic{Op::Load16, Reg::D};
-      case 0xD:
-        if (op == 0x8D) return {Op::Bsr};
-        if (op == 0x9D) return m6811 ? Semantic{Op::Jsr} : Semantic{Op::Hcf};
-        if (sideA) return {Op::Jsr};
-        if (op == 0xCD) return kNone;  // a page prefix on the M6811
-        if (op == 0xDD) return m6811 ? Semantic{Op::Store16, Reg::D} : Semantic{Op::Hcf};
-        return {Op::Store16, Reg::D};
-      case 0xE: return {Op::Load16, sideA ? Reg::SP : Reg::X};
-      case 0xF:
-        if (op == 0x8F && m6811) return {Op::Exchange, Reg::X};  // XGDX
-        return {Op::Store16, sideA ? Reg::SP : Reg::X};          // 0x8F on the M6800: STS
-      default: return {twoOperandOp(digit), acc};
-    }
-  }
-  if (op >= 0x60) {
-    const Op rmw = readModifyWriteOp(digit);
-    return rmw == Op::None ? kNone : Semantic{rmw, Reg::Memory};
-  }
-  if (op >= 0x40) {
-    const Op rmw = readModifyWriteOp(digit);
-    if (rmw == Op::None || rmw == Op::Jmp) return kNone;
-    return {rmw, op < 0x50 ? Reg::A : Reg::B};
-  }
-  if (op >= 0x20 && op <= 0x2F) return {Op::Branch};
-  switch (op) {
-    case 0x02: return {Op::Idiv};
-    case 0x03: return {Op::Fdiv};
-    case 0x04: return {Op::Lsrd};
-    case 0x05: return {Op::Asld};
-    case 0x06: return {Op::Tap};
-    case 0x07: return {Op::Tpa};
-    case 0x08: return {Op::Increment16, Reg::X};
-    case 0x09: return {Op::Decrement16, Reg::X};
-    case 0x0A: return {Op::ClearFlag, Reg::None, V};
-    case 0x0B: return {Op::SetFlag, Reg::None, V};
-    case 0x0C: return {Op::ClearFlag, Reg::None, C};
-    case 0x0D: return {Op::SetFlag, Reg::None, C};
-    case 0x0E: return {Op::ClearFlag, Reg::None, I};
-    case 0x0F: return {Op::SetFlag, Reg::None, I};
-    case 0x10: return {Op::Sba};
-    case 0x11: return {Op::Cba};
-    case 0x12: return m6811 ? Semantic{Op::Brset, Reg::None} : kNone;  // direct
-    case 0x13: return m6811 ? Semantic{Op::Brclr, Reg::None} : kNone;
-    case 0x14: return {Op::Nba};
-    case 0x15: return m6811 ? Semantic{Op::Bclr, Reg::None} : kNone;
-    case 0x16: return {Op::Tab};
-    case 0x17: return {Op::Tba};
-    case 0x19: return {Op::Daa};
-    case 0x1B: return {Op::Aba};
-    case 0x1C: return m6811 ? Semantic{Op::Bset, Reg::X} : kNone;  // indexed
-    case 0x1D: return m6811 ? Semantic{Op::Bclr, Reg::X} : kNone;
-    case 0x1E: return m6811 ? Semantic{Op::Brset, Reg::X} : kNone;
-    case 0x1F: return m6811 ? Semantic{Op::Brclr, Reg::X} : kNone;
-    case 0x30: return {Op::Tsx, Reg::X};
-    case 0x31: return {Op::Ins};
-    case 0x32: return {Op::Pull, Reg::A};
-    case 0x33: return {Op::Pull, Reg::B};
-    case 0x34: return {Op::Des};
-    case 0x35: return {Op::Txs, Reg::X};
-    case 0x36: return {Op::Push, Reg::A};
-    case 0x37: return {Op::Push, Reg::B};
-    case 0x38: return {Op::Pull, Reg::X};
-    case 0x39: return {Op::Rts};
-    case 0x3A: return {Op::Abx, Reg::X};
-    case 0x3B: return {Op::Rti};
-    case 0x3C: return {Op::Push, Reg::X};
-    case 0x3D: return {Op::Mul};
-    case 0x3E: return {Op::Wai};
-    case 0x3F: return {Op::Swi};
-    default: return kNone;  // 0x00, NOP 0x01 and the codes without an entry
-  }
-}
-
-// The M6811's prefixed pages. Most of page 0x18 is the page-1 instruction of the same
-// byte with Y in place of X.
-constexpr Semantic prefixedSemantic(unsigned page, unsigned op) {
-  if (page == 0x18) {
-    switch (op) {
-      case 0x08: return {Op::Increment16, Reg::Y};
-      case 0x09: return {Op::Decrement16, Reg::Y};
-      case 0x1C: return {Op::Bset, Reg::Y};
-      case 0x1D: return {Op::Bclr, Reg::Y};
-      case 0x1E: return {Op::Brset, Reg::Y};
-      case 0x1F: return {Op::Brclr, Reg::Y};
-      case 0x30: return {Op::Tsx, Reg::Y};
-      case 0x35: return {Op::Txs, Reg::Y};
-      case 0x38: return {Op::Pull, Reg::Y};
-      case 0x3A: return {Op::Abx, Reg::Y};
-      case 0x3C: return {Op::Push, Reg::Y};
-      case 0x8F: return {Op::Exchange, Reg::Y};
-      case 0x8C: case 0x9C: case 0xAC: case 0xBC: return {Op::Compare16, Reg::Y};
-      case 0xCE: case 0xDE: case 0xEE: case 0xFE: return {Op::Load16, Reg::Y};
-      case 0xCF: case 0xDF: case 0xEF: case 0xFF: return {Op::Store16, Reg::Y};
-      default: break;
-    }
-    const unsigned column = op & 0xF0;
-    if (column == 0x60 || column == 0xA0 || column == 0xE0) {
-      return pageOneSemantic(CpuModel::M6811, op);
-    }
-    return kNone;
-  }
-  if (page == 0x1A) {
-    switch (op) {
-      case 0x83: case 0x93: case 0xA3: case 0xB3: return {Op::Compare16, Reg::D};
-      case 0xAC: return {Op::Compare16, Reg::Y};
-      case 0xEE: return {Op::Load16, Reg::Y};
-      case 0xEF: return {Op::Store16, Reg::Y};
-      default: return kNone;
-    }
-  }
-  switch (op) {  // page 0xCD
-    case 0xA3: return {Op::Compare16, Reg::D};
-    case 0xAC: return {Op::Compare16, Reg::X};
-    case 0xEE: return {Op::Load16, Reg::X};
-    case 0xEF: return {Op::Store16, Reg::X};
-    default: return kNone;
-  }
-}
-
-constexpr Semantic semanticOf(CpuModel model, unsigned opcode) {
-  const unsigned page = opcode >> 8;
-  return page == 0 ? pageOneSemantic(model, opcode) : prefixedSemantic(page, opcode & 0xFF);
-}
-
-// A store-shaped or read-modify-write opcode marks the display dirty when its effective
-// address lies in 0xFB00..0xFF40. The test looks at the full opcode, prefix included.
-// The bit instructions never do.
-constexpr bool displayShaped(CpuModel model, unsigned opcode) {
-  const Op op = semanticOf(model, opcode).op;
-  if (op == Op::Bset || op == Op::Bclr || op == Op::Brset || op == Op::Brclr) return false;
-  const unsigned low = opcode & 0x0F;
-  const bool store = opcode > 0x80 && (low == 0x7 || low == 0xF);
-  const bool readModifyWrite = (opcode & 0xFFF0) == 0x60 || (opcode & 0xFFF0) == 0x70;
-  return store || readModifyWrite;
-}
 
 // ---------------------------------------------------------------------------------------
 // The machine as a handler sees it
@@ -235,7 +41,16 @@ struct Operand {
   const std::uint8_t hi = fetch8(s, pc);
   return u16(hi << 8 | fetch8(s, pc));
 }
-[[gnu::always_inline]] inline void push8(MachineState& s, unsigned v) { s.memory[s.SP--] = u8(v); }
+// Every byte the CPU writes goes through here.
+[[gnu::always_inline]] inline void store8(MachineState& s, std::uint16_t address, unsigned value) {
+  s.memory[address] = u8(value);
+}
+// 16-bit values are big-endian; the second byte's address wraps at 0xFFFF.
+[[gnu::always_inline]] inline void store16(MachineState& s, std::uint16_t address, unsigned value) {
+  store8(s, address, value >> 8);
+  store8(s, u16(address + 1), value);
+}
+[[gnu::always_inline]] inline void push8(MachineState& s, unsigned v) { store8(s, s.SP--, v); }
 [[gnu::always_inline]] inline std::uint8_t pull8(MachineState& s) { return s.memory[++s.SP]; }
 [[gnu::always_inline]] inline void push16(MachineState& s, unsigned v) {  // low byte first: reads big-endian
   push8(s, v);
@@ -401,6 +216,7 @@ void takeInterrupt(MachineState& s) {
   pushFrame(s, s.PC);
   s.PC = vector;
   s.pendingInterrupts &= u8(~taken);
+  s.cycles += interruptEntryCycles(s.cpuModel);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -409,13 +225,17 @@ void takeInterrupt(MachineState& s) {
 template <CpuModel Model, unsigned Opcode>
 std::uint16_t execute(MachineState& s, std::uint16_t pc) {
   constexpr unsigned kByte = Opcode & 0xFF;
-  constexpr Semantic kSem = semanticOf(Model, Opcode);
-  constexpr Op kOp = kSem.op;
-  constexpr Reg kReg = kSem.reg;
+  constexpr const OpcodeInfo& kInfo = opcodeInfo(Model, static_cast<std::uint16_t>(Opcode));
+  constexpr Op kOp = kInfo.op;
+  constexpr Reg kReg = kInfo.reg;
   // The address comes from the complete code; the operand length from the byte's page-1
-  // mode alone.
-  constexpr AddressingMode kMode = addressingModeOf(Opcode, Model);
-  constexpr int kLength = Opcode == 0 ? 0 : operandLength(kByte, addressingModeOf(kByte, Model));
+  // mode alone. Bytes beyond it belong to a bit instruction, or are skipped.
+  constexpr AddressingMode kMode = kInfo.mode;
+  constexpr int kLength = kInfo.operandBytes;
+  constexpr int kOwnBytes = kInfo.length - ((Opcode >> 8) != 0 ? 2 : 1) - kLength;
+  static_assert(kOwnBytes == 0 || kOp == Op::None || kOp == Op::Bset || kOp == Op::Bclr ||
+                kOp == Op::Brset || kOp == Op::Brclr);
+  s.cycles += kInfo.cycles;
 
   Operand o{kByte, kByte};
   if constexpr (kLength == 1) {
@@ -433,7 +253,7 @@ std::uint16_t execute(MachineState& s, std::uint16_t pc) {
   auto m8 = [&s, o]() -> unsigned { return kMode == Immediate ? (o.value & 0xFF) : s.memory[o.ea]; };
   auto m16 = [&s, o]() -> unsigned { return kMode == Immediate ? o.value : s.read16(o.ea); };
 
-  if constexpr (displayShaped(Model, Opcode)) {
+  if constexpr (kInfo.marksDisplay) {
     s.displayDirty = o.ea >= kDisplayDirtyFirst && o.ea <= kDisplayDirtyLast;
   } else {
     s.displayDirty = false;
@@ -446,7 +266,7 @@ std::uint16_t execute(MachineState& s, std::uint16_t pc) {
   if constexpr (kOp == Op::And) set<kReg>(s, logic8(s, get<kReg>(s) & m8()));
   if constexpr (kOp == Op::Bit) logic8(s, get<kReg>(s) & m8());
   if constexpr (kOp == Op::Lda) set<kReg>(s, logic8(s, m8()));
-  if constexpr (kOp == Op::Sta) s.memory[o.ea] = u8(logic8(s, get<kReg>(s)));
+  if constexpr (kOp == Op::Sta) store8(s, o.ea, logic8(s, get<kReg>(s)));
   if constexpr (kOp == Op::Eor) set<kReg>(s, logic8(s, get<kReg>(s) ^ m8()));
   if constexpr (kOp == Op::Adc) set<kReg>(s, add8(s, get<kReg>(s), m8(), carry(s)));
   if constexpr (kOp == Op::Ora) set<kReg>(s, logic8(s, get<kReg>(s) | m8()));
@@ -457,14 +277,14 @@ std::uint16_t execute(MachineState& s, std::uint16_t pc) {
   if constexpr (kOp == Op::Addd) s.setD(u16(add16(s, s.D(), m16())));
   if constexpr (kOp == Op::Compare16) setFlags(s, N | Z, nz16((get<kReg>(s) - m16()) & 0xFFFF));
   if constexpr (kOp == Op::Load16) set<kReg>(s, load16(s, m16()));
-  if constexpr (kOp == Op::Store16) s.write16(o.ea, u16(load16(s, get<kReg>(s))));
+  if constexpr (kOp == Op::Store16) store16(s, o.ea, load16(s, get<kReg>(s)));
 
   // read-modify-write
   if constexpr (kOp == Op::Neg || kOp == Op::Com || kOp == Op::Lsr || kOp == Op::Ror ||
                 kOp == Op::Asr || kOp == Op::Asl || kOp == Op::Rol || kOp == Op::Dec ||
                 kOp == Op::Inc || kOp == Op::Clr) {
     if constexpr (kReg == Reg::Memory) {
-      s.memory[o.ea] = u8(modify<kOp>(s, s.memory[o.ea]));
+      store8(s, o.ea, modify<kOp>(s, s.memory[o.ea]));
     } else {
       set<kReg>(s, modify<kOp>(s, get<kReg>(s)));
     }
@@ -536,8 +356,8 @@ std::uint16_t execute(MachineState& s, std::uint16_t pc) {
     set<kReg>(s, r);
     setFlags(s, Z, when(r == 0, Z));
   }
-  if constexpr (kOp == Op::ClearFlag) s.CCR &= u16(~kSem.flag);
-  if constexpr (kOp == Op::SetFlag) s.CCR |= kSem.flag;
+  if constexpr (kOp == Op::ClearFlag) s.CCR &= u16(~kInfo.flag);
+  if constexpr (kOp == Op::SetFlag) s.CCR |= kInfo.flag;
   if constexpr (kOp == Op::Sba) s.A = u16(sub8(s, s.A, s.B, 0));
   if constexpr (kOp == Op::Cba) sub8(s, s.A, s.B, 0);
   if constexpr (kOp == Op::Nba) {  // A <- A AND B; Z, V <- 0; N and C kept
@@ -602,17 +422,14 @@ std::uint16_t execute(MachineState& s, std::uint16_t pc) {
       if (tested == 0) branch(pc, offset);
     } else {
       const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);
-      s.memory[ea] = u8(r);
+      store8(s, ea, r);
       setFlags(s, N | Z | V, nz8(r));
     }
   }
 
   // No entry: behind a prefix the bit-instruction bytes still carry their mask and
   // offset bytes, which the common fetch above did not take.
-  if constexpr (kOp == Op::None && (Opcode >> 8) != 0) {
-    constexpr int kExtra = fetchLength(kByte, Model) - kLength;
-    if constexpr (kExtra > 0) pc = u16(pc + kExtra);
-  }
+  if constexpr (kOp == Op::None && kOwnBytes > 0) pc = u16(pc + kOwnBytes);
   s.PC = pc;
   return static_cast<std::uint16_t>(Opcode);
 }

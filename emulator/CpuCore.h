@@ -2,9 +2,10 @@
 
 // The processor: executeNext() advances the machine by exactly one instruction. It lets
 // a pending interrupt in first, fetches the opcode (with one page prefix on the M6811),
-// fetches the operand, forms the effective address, executes the instruction and notes
-// whether it stored into the display. There is no cycle counting: one call is one
-// instruction. The core works on a MachineState it does not own.
+// fetches the operand, forms the effective address, executes the instruction, notes
+// whether it stored into the display and adds the instruction's machine cycles (and an
+// interrupt entry's) to MachineState::cycles. The core works on a MachineState it does
+// not own.
 
 #include <cstdint>
 

@@ -72,6 +72,7 @@ void MachineState::reset() {
   CCR = ccr::Unused;
   pendingInterrupts = 0;
   halted = false;
+  cycles = 0;
   writeBanner();
 }
 
