@@ -6,7 +6,11 @@ TAVRIN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation fonts-dejavu-core
+  desktop-file-utils appstream shared-mime-info groff-base
 )
+
+# What scripts/package needs besides: dpkg-shlibdeps and the file type check of CPack.
+TAVRIN_PACKAGE_TOOLS=(dpkg-dev file)
 
 # Installs whatever is missing. As root it runs apt-get; otherwise it prints the exact
 # command to run and fails, so nothing half-configured is left behind.
