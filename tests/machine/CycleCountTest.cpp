@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/CpuCore.h"
 #include "machine/OpcodeGrid.h"
 
 using namespace tavrin;
@@ -176,6 +177,45 @@ TEST(CycleCounts, InterruptEntryStacksLikeSwi) {
   // (7 bytes), 14 on the MC68HC11 (9 bytes).
   EXPECT_EQ(interruptEntryCycles(CpuModel::M6800), 12);
   EXPECT_EQ(interruptEntryCycles(CpuModel::M6811), 14);
+}
+
+// The CPU adds each instruction's figure and each interrupt entry's to the machine's
+// count, and reset() clears it.
+TEST(CycleCounts, TheCpuCountsTheFiguresOfWhatItExecutes) {
+  struct Case {
+    CpuModel model;
+    std::vector<std::uint8_t> program;  // at 0x0100
+    int steps;
+    bool irqFirst;  // an IRQ (vector 0x0200, RTI there) is taken before the first step
+    std::uint64_t cycles;
+  };
+  const Case cases[] = {
+      // LDAA #1, STAA $10, INX: MC6800 2, 4 and 4 cycles
+      {CpuModel::M6800, {0x86, 0x01, 0x97, 0x10, 0x08}, 3, false, 2 + 4 + 4},
+      // the same on the MC68HC11: 2, 3, 3
+      {CpuModel::M6811, {0x86, 0x01, 0x97, 0x10, 0x08}, 3, false, 2 + 3 + 3},
+      // LDY #$1234 (4), BSET $10,Y,#$01 (8), BRA * (3)
+      {CpuModel::M6811, {0x18, 0xCE, 0x12, 0x34, 0x18, 0x1C, 0x10, 0x01, 0x20, 0xFE}, 3, false, 4 + 8 + 3},
+      // IRQ entry (12 on the MC6800, 14 on the MC68HC11), then RTI (10, 12) in one step
+      {CpuModel::M6800, {0x01}, 1, true, 12 + 10},
+      {CpuModel::M6811, {0x01}, 1, true, 14 + 12},
+  };
+  for (const Case& c : cases) {
+    MachineState s;
+    s.cpuModel = c.model;
+    s.write16(kResetVector, 0x0100);
+    s.write16(kIrqVector, 0x0200);
+    s.memory[0x0200] = 0x3B;  // RTI
+    for (std::size_t i = 0; i < c.program.size(); ++i) s.memory[0x0100 + i] = c.program[i];
+    s.reset();
+    s.CCR = 0xC0;  // I clear
+    if (c.irqFirst) requestInterrupt(s, Interrupt::Irq);
+    CpuCore cpu(s);
+    for (int i = 0; i < c.steps; ++i) cpu.executeNext();
+    EXPECT_EQ(s.cycles, c.cycles) << "program of " << c.program.size() << " bytes";
+    s.reset();
+    EXPECT_EQ(s.cycles, 0u);
+  }
 }
 
 }  // namespace
