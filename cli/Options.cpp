@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assembler/NumberLiteral.h"
+#include "debugger/BreakText.h"
 
 namespace tavrin::cli {
 
@@ -110,24 +111,16 @@ struct Parser {
   }
 
   bool breakSetting(const std::string& text) {
-    const auto eq = text.find('=');
-    if (eq == std::string::npos) return fail("--break takes COND=VALUE, not '" + text + "'");
-    const std::string name = upper(std::string_view(text).substr(0, eq));
-    struct Entry { const char* name; BreakCondition condition; std::uint32_t max; };
-    constexpr Entry kConditions[] = {
-        {"LINE", BreakCondition::ProgramLine, 0xFFFF}, {"PC", BreakCondition::PcAddress, 0xFFFF},
-        {"SP", BreakCondition::SpAddress, 0xFFFF},     {"X", BreakCondition::XRegister, 0xFFFF},
-        {"A", BreakCondition::AccumulatorA, 0xFFFF},   {"B", BreakCondition::AccumulatorB, 0xFFFF},
-        {"MEM", BreakCondition::MemoryChanged, 0xFFFF},
-    };
-    for (const Entry& e : kConditions) {
-      if (name != e.name) continue;
-      const auto v = number(std::string_view(text).substr(eq + 1), e.max);
-      if (!v) return fail("bad value in --break " + text);
-      result.options.breakAt = {e.condition, static_cast<std::uint16_t>(*v)};
-      return true;
+    const BreakText parsed = parseBreakText(text);
+    switch (parsed.error) {
+      case BreakTextError::None: break;
+      case BreakTextError::NoEquals: return fail("--break takes COND=VALUE, not '" + text + "'");
+      case BreakTextError::UnknownCondition:
+        return fail("unknown condition in --break " + text + " (" + std::string(kBreakConditionWords) + ")");
+      case BreakTextError::BadValue: return fail("bad value in --break " + text);
     }
-    return fail("unknown condition in --break " + text + " (line, pc, sp, x, a, b or mem)");
+    result.options.breakAt = parsed.setting;
+    return true;
   }
 
   std::optional<std::uint64_t> instructionCount(const std::string& option, std::uint64_t minimum) {
