@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "machine/InstructionTable.h"
+#include "machine/OpcodeGrid.h"
 
 namespace tavrin {
 
@@ -22,24 +23,6 @@ std::uint16_t opcodeAt(const MachineState& s, std::uint16_t address) {
     return static_cast<std::uint16_t>(first << 8 | s.memory[static_cast<std::uint16_t>(address + 1)]);
   }
   return first;
-}
-
-// TEMPORARY until the opcode grid lands: the control flow of a complete opcode.
-enum class Flow { Next, Jump, Branch, Call, Return, ReturnFromInterrupt };
-struct OpcodeInfo { Flow flow; std::uint8_t length; };
-OpcodeInfo opcodeInfo(CpuModel model, std::uint16_t opcode) {
-  const unsigned page = opcode >> 8;
-  const std::uint8_t low = opcode & 0xFF;
-  const auto length = static_cast<std::uint8_t>((page != 0 ? 2 : 1) + fetchLength(low, model));
-  const bool m6811 = model == CpuModel::M6811;
-  if (low == 0x8D || low == 0xAD || low == 0xBD || (low == 0x9D && m6811)) return {Flow::Call, length};
-  if (page == 0 && low == 0x39) return {Flow::Return, length};
-  if (page == 0 && low == 0x3B) return {Flow::ReturnFromInterrupt, length};
-  if (low == 0x6E || low == 0x7E) return {Flow::Jump, length};
-  if ((page == 0 && low >= 0x20 && low <= 0x2F) || (m6811 && (low == 0x12 || low == 0x13 || low == 0x1E || low == 0x1F))) {
-    return {Flow::Branch, length};
-  }
-  return {Flow::Next, length};
 }
 
 }  // namespace

@@ -41,8 +41,10 @@ struct Operand {
   const std::uint8_t hi = fetch8(s, pc);
   return u16(hi << 8 | fetch8(s, pc));
 }
-// Every byte the CPU writes goes through here.
+// Every byte the CPU writes goes through here; a debugger recording the history is told
+// the byte's old value first.
 [[gnu::always_inline]] inline void store8(MachineState& s, std::uint16_t address, unsigned value) {
+  if (s.writeLog != nullptr) [[unlikely]] s.writeLog->note(address, s.memory[address]);
   s.memory[address] = u8(value);
 }
 // 16-bit values are big-endian; the second byte's address wraps at 0xFFFF.

@@ -94,10 +94,14 @@ const Case kCases[] = {
        if (n == 77) d.requestInterrupt(Interrupt::Nmi);
      }},
     {"WAI with keys and the mouse", kKeys, CpuModel::M6811, 120,
-     [](Debugger& d, int n) {
-       if (d.state().waitingForInput && n % 3 == 0) d.storeKey(static_cast<std::uint8_t>('A' + n % 26));
-       if (n % 10 == 4) d.storeMouseButton(MouseButton::Left, n % 20 == 4);
-       if (n % 7 == 1) d.storePointerPosition(n * 3, n * 5, CharacterCell{8, 11});
+     [](Debugger& d, int n) {  // one change at most: each is a step of its own
+       if (d.state().waitingForInput && n % 3 == 0) {
+         d.storeKey(static_cast<std::uint8_t>('A' + n % 26));
+       } else if (n % 10 == 4) {
+         d.storeMouseButton(MouseButton::Left, n % 20 == 4);
+       } else if (n % 7 == 1) {
+         d.storePointerPosition(n * 3, n * 5, CharacterCell{8, 11});
+       }
      }},
 };
 
