@@ -4,12 +4,23 @@
 #include <string>
 
 #include "machine/InstructionTable.h"
+#include "machine/OpcodeGrid.h"
 
 namespace tavrin {
 
 namespace {
 
 constexpr auto kWidth = static_cast<std::size_t>(kReferenceLineWidth);
+
+// An upper-case word of the text against a grid mnemonic (lower case).
+bool sameWord(std::string_view word, std::string_view mnemonic) {
+  if (word.size() != mnemonic.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+    if (c != mnemonic[i]) return false;
+  }
+  return true;
+}
 
 // --- the fixed sections ---------------------------------------------------------------
 
@@ -302,12 +313,22 @@ static_assert(kTitleBox + kBlank + static_cast<int>(std::size(kStatementLines)) 
 
 // --- building the text ----------------------------------------------------------------
 
-// The modes the assembler takes for an operation's code, as the row shows them.
-ModeSet shownModes(const OperationEntry& entry, CpuModel model) {
-  if (entry.code == kHaltAndCatchFire) return Inherent;  // written alone
-  const ModeSet modes = InstructionTable::allowedModes(entry.code, model);
-  // JMP and JSR have extended-only sets but take indexed operands as well.
-  if (modes == Extended) return modes | IndexedX;
+// The modes in which the CPU executes a word's codes on the model, as the row shows them:
+// inherent for a code without operand bytes (HCF, written alone, among them), indexed for
+// either index register.
+ModeSet shownModes(std::string_view word, CpuModel model) {
+  ModeSet modes = 0;
+  for (unsigned page : {0x00u, 0x18u, 0x1Au, 0xCDu}) {
+    for (unsigned low = 0; low < 256; ++low) {
+      const OpcodeInfo& e = opcodeInfo(model, static_cast<std::uint16_t>(page << 8 | low));
+      if (e.length == 0 || !sameWord(word, e.mnemonic)) continue;
+      if (e.operandBytes == 0 || e.op == Op::Hcf) {
+        modes |= Inherent;
+      } else {
+        modes |= e.mode == IndexedY ? IndexedX : e.mode;
+      }
+    }
+  }
   return modes;
 }
 
@@ -388,13 +409,14 @@ class TextBuilder {
     std::string word(r.mnemonic);
     if (word.back() == 'z') word.back() = 'A';
     const OperationEntry* entry = InstructionTable::findOperation(word, model);
+    const ModeSet modes = shownModes(word, model);
     std::string l(kReferenceMnemonicColumn, ' ');
     l += r.mnemonic;
     l.resize(kReferenceOperationColumn, ' ');
     l += r.operation;
     l.resize(kReferenceModeColumn, ' ');
-    if (entry != nullptr) {
-      l += modeLetters(shownModes(*entry, model));
+    if (entry != nullptr && modes != 0) {
+      l += modeLetters(modes);
       l += ' ';
       l += entry->flags;
     }
