@@ -17,7 +17,7 @@
 //     instructions' mask and offset bytes included.
 //   - the cycles are the machine cycles of the Motorola timing tables. Codes that the
 //     manuals do not define for the model, and the few whose length here differs from the
-//     manual's, take a figure chosen to match what they do (see the notes below each grid).
+//     manual's, take a figure chosen to match what they do (see the comment before each grid).
 // The addressing mode is the decoder's (addressingModeOf), which works on code ranges and
 // so is not repeated in the cells; the comment before each grid names the rows' modes.
 //
@@ -76,10 +76,10 @@ struct OpcodeInfo {
   std::string_view mnemonic;  // empty for a code without an operation
   AddressingMode mode;        // as the decoder forms the effective address
   std::uint8_t length;        // bytes consumed, prefix and every operand byte included
-  std::uint8_t operandBytes;  // of them, the operand the decoder fetches to form the
-                              // effective address; a bit instruction reads the rest itself
   std::uint8_t cycles;        // machine cycles
   Flow flow;
+  std::uint8_t operandBytes;  // of the length, the operand the decoder fetches to form the
+                              // effective address; a bit instruction reads the rest itself
   Op op;
   Reg reg;
   std::uint8_t flag;  // the CCR bit of ClearFlag and SetFlag
@@ -293,7 +293,8 @@ inline constexpr std::string_view kM6811PageCD[32] = {
     /*    */ "4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4   4/4"
 };
 
-// Interrupt entry (IRQ, NMI): the stacking of the registers and the vector fetch.
+// Interrupt entry (IRQ, NMI): the stacking of the registers and the vector fetch, as
+// SWI's in the manuals' tables.
 inline constexpr std::uint8_t kM6800InterruptEntry = 12;
 inline constexpr std::uint8_t kM6811InterruptEntry = 14;
 
@@ -473,7 +474,7 @@ inline constexpr Grid kM6811D = build(CpuModel::M6811, 0x1A, kM6811Page1A);
 inline constexpr Grid kM6811XY = build(CpuModel::M6811, 0xCD, kM6811PageCD);
 
 // What a code whose high byte is no page of the model gets: nothing, no byte.
-inline constexpr OpcodeInfo kNoOpcode{"", Inherent, 0, 0, 0, Flow::Next, Op::None, Reg::None, 0, false};
+inline constexpr OpcodeInfo kNoOpcode{"", Inherent, 0, 0, Flow::Next, 0, Op::None, Reg::None, 0, false};
 
 // --- the checks ---------------------------------------------------------------------------
 
