@@ -21,7 +21,12 @@ bool isLabelName(std::string_view name) {
 
 }  // namespace
 
-AssemblyResult assemble(std::string_view source, MachineState& state) {
+std::string warningText(const AssemblyWarning& warning) {
+  return "Warning at line " + std::to_string(warning.line) + ": " + warning.message + " '" +
+         warning.quoted + "'";
+}
+
+AssemblyResult assemble(std::string_view source, MachineState& state, const AssemblyOptions& options) {
   // Editors on some systems begin a UTF-8 file with a byte-order mark; it says how the
   // file is encoded and is no part of the program.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -31,6 +36,7 @@ AssemblyResult assemble(std::string_view source, MachineState& state) {
   AssemblyResult result;
   Diagnostics diagnostics;
   diagnostics.begin();
+  diagnostics.setWarningsAreErrors(options.warningsAreErrors);
   state.programEnd = kDefaultProgramEnd;
   state.clearMemory();
   state.clearLineMap();
@@ -40,7 +46,7 @@ AssemblyResult assemble(std::string_view source, MachineState& state) {
   RecordStream records;
   records.reserve(std::min<std::size_t>(source.size() / 16 + 16, 0x10000));
 
-  FirstPass firstPass(source, state, symbols, records, diagnostics);
+  FirstPass firstPass(source, state, symbols, records, diagnostics, options);
   bool ok = firstPass.run();
   result.cpuModelChanged = firstPass.cpuModelChanged();
   if (ok) {
@@ -63,6 +69,7 @@ AssemblyResult assemble(std::string_view source, MachineState& state) {
   result.success = ok;
   result.selectLine = diagnostics.selectLine();
   result.output = diagnostics.takeOutput();
+  result.warnings = diagnostics.takeWarnings();
   return result;
 }
 

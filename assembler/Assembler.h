@@ -24,6 +24,26 @@ struct AssemblySymbol {
   std::int32_t value = 0;
 };
 
+// Rules a caller may add to the window's; the defaults change nothing.
+struct AssemblyOptions {
+  // A .cpu line that picks another model than the one the assembly starts with is an
+  // error of that line (a grader's model cannot be overridden by the program).
+  bool fixedModel = false;
+  // A warning ends the assembly as an error does, reported the same way.
+  bool warningsAreErrors = false;
+};
+
+// A report that did not end the assembly.
+struct AssemblyWarning {
+  int line = 0;  // 1-based, as the report names it
+  std::string message;
+  std::string quoted;
+};
+
+// "Warning at line 3: Data ignored: Inherent instruction 'nop'": the report's own
+// words, named for what it is.
+std::string warningText(const AssemblyWarning& warning);
+
 // One source line that produced bytes.
 struct ListingLine {
   int line = 0;                      // 0-based source line index
@@ -44,11 +64,14 @@ struct AssemblyResult {
   std::vector<ListingLine> listing;
   // Filled on success: every label, in the order of definition.
   std::vector<AssemblySymbol> symbols;
+  // Every warning reported, in source order (also in `output`).
+  std::vector<AssemblyWarning> warnings;
 };
 
 // Assembles `source` (the editor text as 8-bit bytes; lines end with LF, a CR before it
 // is whitespace) for state.cpuModel: clears memory and lineMap, writes the program, the
 // line map and programEnd, and may change cpuModel.
-AssemblyResult assemble(std::string_view source, MachineState& state);
+AssemblyResult assemble(std::string_view source, MachineState& state,
+                        const AssemblyOptions& options = {});
 
 }  // namespace tavrin

@@ -36,6 +36,13 @@ constexpr std::array<std::string_view, 25> kMessages = {
 };
 static_assert(kMessages.size() == static_cast<std::size_t>(Message::AddressOutOfRange) + 1);
 
+// The quoted text as a report shows it: one blank for none, cut after the limit.
+std::string quote(std::string_view quoted) {
+  if (quoted.empty()) return " ";
+  if (quoted.size() <= Diagnostics::kQuoteLimit) return std::string(quoted);
+  return std::string(quoted.substr(0, Diagnostics::kQuoteLimit)) + "...";
+}
+
 }  // namespace
 
 std::string_view messageText(Message message) {
@@ -45,6 +52,7 @@ std::string_view messageText(Message message) {
 void Diagnostics::begin() {
   output_ = "Assembling program... ";
   selectLine_.reset();
+  warnings_.clear();
 }
 
 bool Diagnostics::report(std::optional<int> lineNumber, Message message,
@@ -54,7 +62,6 @@ bool Diagnostics::report(std::optional<int> lineNumber, Message message,
 
 bool Diagnostics::report(std::optional<int> lineNumber, std::string_view message,
                          std::string_view quoted) {
-  if (quoted.empty()) quoted = " ";
   if (lineNumber) {
     output_ += "\r\nSyntax Error at line ";
     output_ += std::to_string(*lineNumber);
@@ -64,15 +71,17 @@ bool Diagnostics::report(std::optional<int> lineNumber, std::string_view message
   }
   output_ += message;
   output_ += " '";
-  if (quoted.size() > kQuoteLimit) {
-    output_ += quoted.substr(0, kQuoteLimit);
-    output_ += "...";
-  } else {
-    output_ += quoted;
-  }
+  output_ += quote(quoted);
   output_ += "'\r\n";
   selectLine_ = lineNumber ? *lineNumber - 1 : -2;
   return false;
+}
+
+bool Diagnostics::warn(int lineNumber, Message message, std::string_view quoted) {
+  report(lineNumber, message, quoted);
+  if (warningsAreErrors_) return false;
+  warnings_.push_back({lineNumber, std::string(messageText(message)), quote(quoted)});
+  return true;
 }
 
 void Diagnostics::syntaxOk() { output_ += "\r\nSyntax Check: OK\r\n"; }

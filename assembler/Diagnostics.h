@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "assembler/Assembler.h"
 
 namespace tavrin {
 
@@ -58,6 +61,12 @@ class Diagnostics {
   bool report(std::optional<int> lineNumber, std::string_view message,
               std::string_view quoted = {});
 
+  // A warning: reported as above and listed in warnings(), the assembly going on (true);
+  // with `warningsAreErrors` it is an error report that ends it (false).
+  bool warn(int lineNumber, Message message, std::string_view quoted);
+  void setWarningsAreErrors(bool on) { warningsAreErrors_ = on; }
+  std::vector<AssemblyWarning> takeWarnings() { return std::move(warnings_); }
+
   // Appended after a first pass without error.
   void syntaxOk();
   // Empties the output pane's text.
@@ -70,6 +79,8 @@ class Diagnostics {
  private:
   std::string output_;
   std::optional<int> selectLine_;
+  std::vector<AssemblyWarning> warnings_;
+  bool warningsAreErrors_ = false;
 };
 
 }  // namespace tavrin

@@ -96,11 +96,18 @@ bool FirstPass::directiveValue(Directive directive, std::string_view text, bool 
       location_ += value;
       return true;
     }
-    case Cpu:
-      model_ = value == 6811 ? CpuModel::M6811 : CpuModel::M6800;
+    case Cpu: {
+      const CpuModel model = value == 6811 ? CpuModel::M6811 : CpuModel::M6800;
+      if (fixedModel_ && model != startModel_) {
+        const std::string message = std::string("CPU model fixed at ") +
+                                    (startModel_ == CpuModel::M6811 ? "M6811" : "M6800") + ":";
+        return diagnostics_.report(lineNumber_, message, text);
+      }
+      model_ = model;
       state_.cpuModel = model_;
       cpuModelChanged_ = true;
       return true;
+    }
     case SetWord:
     case SetByte:
     case End:

@@ -12,13 +12,15 @@ namespace tavrin {
 using namespace source;
 
 FirstPass::FirstPass(std::string_view source, MachineState& state, SymbolTable& symbols,
-                     RecordStream& records, Diagnostics& diagnostics)
+                     RecordStream& records, Diagnostics& diagnostics, const AssemblyOptions& options)
     : source_(source),
       state_(state),
       symbols_(symbols),
       records_(records),
       diagnostics_(diagnostics),
-      model_(state.cpuModel) {}
+      model_(state.cpuModel),
+      startModel_(state.cpuModel),
+      fixedModel_(options.fixedModel) {}
 
 bool FirstPass::run() {
   LineReader reader(source_);
@@ -106,7 +108,7 @@ bool FirstPass::instruction(int code) {
     return inherent(code);
   }
   if (modes == Inherent) {
-    diagnostics_.report(lineNumber_, Message::InherentDataIgnored, operation_);
+    if (!diagnostics_.warn(lineNumber_, Message::InherentDataIgnored, operation_)) return false;
     // On the M6811, STS yields XGDX's code; with an operand it is still assembled as STS.
     if (model_ != CpuModel::M6811 || code != 0x8F) return inherent(code);
     modes = Direct | IndexedX | Extended;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembler/Assembler.h"
 #include "assembler/Diagnostics.h"
 #include "assembler/OperationLookup.h"
 #include "assembler/Records.h"
@@ -20,7 +21,7 @@ namespace tavrin {
 class FirstPass {
  public:
   FirstPass(std::string_view source, MachineState& state, SymbolTable& symbols,
-            RecordStream& records, Diagnostics& diagnostics);
+            RecordStream& records, Diagnostics& diagnostics, const AssemblyOptions& options);
 
   // Reads every line up to the end of the text or an End line, then checks that every
   // name has a value. False after an error report (the assembly ends there).
@@ -77,6 +78,8 @@ class FirstPass {
 
   OperationLookup lookup_;
   CpuModel model_;
+  CpuModel startModel_;  // the model before the first .cpu line
+  bool fixedModel_;      // a .cpu line may not pick another model
   std::int32_t location_ = 0;  // never beyond 0x10000
   bool cpuModelChanged_ = false;
   bool ended_ = false;
