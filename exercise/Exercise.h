@@ -1,0 +1,87 @@
+#pragma once
+
+// An exercise: a title, the CPU model its programs are assembled for, and cases. A case
+// presets memory and registers after the assembly and reset, gives the run its inputs
+// (keys, interrupt steps, a break condition) and says what the machine must look like
+// when the run ends. Read from a TOML file by readExercise (ExerciseReader.h).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emulator/Registers.h"
+#include "emulator/RunController.h"
+#include "machine/CpuModel.h"
+
+namespace tavrin::exercise {
+
+// An address as an exercise names it: a number, or a label of the program, which only
+// the assembled program can turn into an address.
+struct Place {
+  std::string text;                     // as written in the file, for messages
+  std::optional<std::uint16_t> address; // set when the text is a number
+};
+
+// Bytes at consecutive addresses from a place.
+struct MemoryBytes {
+  Place place;
+  std::vector<std::uint8_t> bytes;
+};
+
+struct RegisterValue {
+  Register reg;
+  std::uint16_t value;  // within the register's width
+};
+
+// How a run may end.
+enum class EndKind : std::uint8_t {
+  Finished,  // the end address or a jump or branch to itself
+  End,       // the end address
+  Loop,      // a jump or branch to itself
+  Break,     // the break condition
+  Hcf,       // HCF
+  Wait,      // waiting in WAI with no key left
+  Limit,     // the step limit
+};
+
+std::string_view endKindName(EndKind kind);
+std::optional<EndKind> endKindNamed(std::string_view name);
+
+struct DisplayRow {
+  int row = 0;       // 0..19
+  std::string text;  // the row must start with it
+};
+
+struct Expectation {
+  EndKind end = EndKind::Finished;
+  std::vector<RegisterValue> registers;
+  std::vector<MemoryBytes> memory;
+  std::vector<DisplayRow> display;
+  std::optional<std::uint64_t> maxSteps;
+  std::optional<std::uint64_t> maxCycles;
+};
+
+struct ExerciseCase {
+  std::string name;
+  std::vector<MemoryBytes> memory;        // poked after the assembly and reset
+  std::vector<RegisterValue> registers;   // set after the reset
+  std::vector<std::uint8_t> keys;         // virtual-key codes, one per WAI that waits
+  std::vector<std::uint64_t> irqAt;       // interrupt requests before these steps (from 1)
+  std::vector<std::uint64_t> nmiAt;
+  BreakSetting breakAt;
+  Expectation expect;
+};
+
+inline constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
+
+struct Exercise {
+  std::string title;
+  CpuModel cpu = CpuModel::M6811;
+  bool cpuStrict = false;  // a .cpu line choosing another model fails every case
+  std::uint64_t maxSteps = kDefaultMaxSteps;
+  std::vector<ExerciseCase> cases;
+};
+
+}  // namespace tavrin::exercise

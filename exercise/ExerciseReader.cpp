@@ -1,0 +1,383 @@
+#include "exercise/ExerciseReader.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
+#include "assembler/NumberLiteral.h"
+#include "debugger/BreakText.h"
+#include "debugger/ProgramRun.h"
+#include "machine/MachineState.h"
+#include "views/HexText.h"
+
+namespace tavrin::exercise {
+
+namespace {
+
+// A fault of the file: where it is and what is wrong. Thrown inside the reader only.
+struct FileFault {
+  toml::source_position at;
+  std::string message;
+};
+
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
+
+// The entries of a table in the order the file writes them (toml++ keeps them sorted by
+// key), so that messages and checks follow the file.
+std::vector<std::pair<const toml::key*, const toml::node*>> inFileOrder(const toml::table& table) {
+  std::vector<std::pair<const toml::key*, const toml::node*>> out;
+  for (auto&& [key, node] : table) out.emplace_back(&key, &node);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    const toml::source_position& pa = a.first->source().begin;
+    const toml::source_position& pb = b.first->source().begin;
+    return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
+  });
+  return out;
+}
+
+std::string_view typeName(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "a list";
+    case toml::node_type::string: return "a string";
+    case toml::node_type::integer: return "an integer";
+    case toml::node_type::floating_point: return "a fraction";
+    case toml::node_type::boolean: return "a boolean";
+    case toml::node_type::date:
+    case toml::node_type::time:
+    case toml::node_type::date_time: return "a date or time";
+    case toml::node_type::none: break;
+  }
+  return "nothing";
+}
+
+bool startsName(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// A number in the assembler's notations. Decimal text is read in full 64 bits, saturating,
+// so that a step count beyond the assembler's 32-bit range is neither cut nor wrapped; a
+// hexadecimal or binary number with more digits than the assembler takes reads as a
+// value beyond every range here, so that it is refused as out of range.
+std::optional<std::int64_t> numberOfText(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const ParsedNumber n = parseNumber(text);
+  const bool hex = text[0] == '$' || text.substr(0, 2) == "0x";
+  const bool binary = text[0] == '%';
+  if (hex || binary) {
+    if (n.isNumber) return n.value;
+    const std::string_view digits = text.substr(text[0] == '0' ? 2 : 1);
+    const std::string_view valid = hex ? "0123456789ABCDEFabcdef" : "01";
+    if (!digits.empty() && digits.find_first_not_of(valid) == std::string_view::npos) return kMaxCount;
+    return std::nullopt;
+  }
+  if (text[0] == '\'') {
+    if (!n.isNumber || text.size() == 1) return std::nullopt;
+    return n.value;
+  }
+  const bool negative = text[0] == '-';
+  std::int64_t value = 0;
+  bool digits = false;
+  bool pastDot = false;
+  for (char c : text.substr(negative ? 1 : 0)) {
+    if (c == '.') {
+      pastDot = true;
+    } else if (c >= '0' && c <= '9') {
+      // Digits after the dot are ignored, as the assembler ignores them.
+      if (!pastDot) {
+        digits = true;
+        value = value > (kMaxCount - (c - '0')) / 10 ? kMaxCount : value * 10 + (c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::string rangeText(std::int64_t min, std::int64_t max) {
+  auto show = [](std::int64_t v) {
+    if (v >= 0 && v <= 0xFFFF && v > 255) return "$" + hex::text(static_cast<unsigned>(v), 4);
+    return std::to_string(v);
+  };
+  if (max == kMaxCount) return "at least " + show(min);
+  return show(min) + " to " + show(max);
+}
+
+// Where the reader is: the case being read, for the messages.
+class Scope {
+ public:
+  explicit Scope(std::string prefix = {}) : prefix_(std::move(prefix)) {}
+
+  [[noreturn]] void fail(const toml::source_region& at, std::string_view key, std::string_view what) const {
+    throw FileFault{at.begin, prefix_ + "key '" + std::string(key) + "': " + std::string(what)};
+  }
+
+  // Refuses the first key, in file order, that is not one of `known`.
+  void onlyKeys(const toml::table& table, std::string_view path, std::initializer_list<std::string_view> known) const {
+    for (const auto& [key, node] : inFileOrder(table)) {
+      if (std::find(known.begin(), known.end(), key->str()) != known.end()) continue;
+      std::string list;
+      for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+      throw FileFault{key->source().begin, prefix_ + "unknown key '" + join(path, key->str()) +
+                                               "' (known here: " + list + ")"};
+    }
+  }
+
+  static std::string join(std::string_view path, std::string_view key) {
+    return path.empty() ? std::string(key) : std::string(path) + "." + std::string(key);
+  }
+
+  const toml::table& table(const toml::node& node, std::string_view key) const {
+    if (const toml::table* t = node.as_table()) return *t;
+    fail(node.source(), key, "takes a table, not " + std::string(typeName(node)));
+  }
+
+  std::string string(const toml::node& node, std::string_view key) const {
+    if (const auto* s = node.as_string()) return s->get();
+    fail(node.source(), key, "takes a string, not " + std::string(typeName(node)));
+  }
+
+  bool boolean(const toml::node& node, std::string_view key) const {
+    if (const auto* b = node.as_boolean()) return b->get();
+    fail(node.source(), key, "takes true or false, not " + std::string(typeName(node)));
+  }
+
+  std::int64_t number(const toml::node& node, std::string_view key, std::int64_t min, std::int64_t max) const {
+    if (const auto* i = node.as_integer()) {
+      if (i->get() < min || i->get() > max) {
+        fail(node.source(), key, std::to_string(i->get()) + " is out of range (" + rangeText(min, max) + ")");
+      }
+      return i->get();
+    }
+    if (const auto* s = node.as_string()) return number(s->get(), node.source(), key, min, max);
+    fail(node.source(), key, "takes a number, not " + std::string(typeName(node)));
+  }
+
+  std::int64_t number(const std::string& text, const toml::source_region& at, std::string_view key,
+                      std::int64_t min, std::int64_t max) const {
+    const auto n = numberOfText(text);
+    if (!n) fail(at, key, "'" + text + "' is not a number");
+    if (*n < min || *n > max) fail(at, key, text + " is out of range (" + rangeText(min, max) + ")");
+    return *n;
+  }
+
+  // One step number or a list of them, each at least 1.
+  std::vector<std::uint64_t> steps(const toml::node& node, std::string_view key) const {
+    std::vector<std::uint64_t> out;
+    if (const toml::array* list = node.as_array()) {
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        out.push_back(static_cast<std::uint64_t>(
+            number(*list->get(i), std::string(key) + "[" + std::to_string(i) + "]", 1, kMaxCount)));
+      }
+    } else {
+      out.push_back(static_cast<std::uint64_t>(number(node, key, 1, kMaxCount)));
+    }
+    return out;
+  }
+
+  // { PLACE = BYTE or [BYTE, ...], ... }
+  std::vector<MemoryBytes> memory(const toml::node& node, std::string_view path) const {
+    std::vector<MemoryBytes> out;
+    for (const auto& [key, value] : inFileOrder(table(node, path))) {
+      const std::string name = join(path, key->str());
+      MemoryBytes m;
+      m.place.text = key->str();
+      if (m.place.text.empty() || !startsName(m.place.text[0])) {
+        if (!numberOfText(m.place.text)) fail(key->source(), name, "is neither an address nor a label");
+        m.place.address = static_cast<std::uint16_t>(number(m.place.text, key->source(), name, 0, 0xFFFF));
+      }
+      if (const toml::array* list = value->as_array()) {
+        if (list->empty()) fail(value->source(), name, "takes at least one byte");
+        if (list->size() > 0x10000) fail(value->source(), name, "takes at most 65536 bytes");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+          m.bytes.push_back(static_cast<std::uint8_t>(
+              number(*list->get(i), name + "[" + std::to_string(i) + "]", -128, 255)));
+        }
+      } else {
+        m.bytes.push_back(static_cast<std::uint8_t>(number(*value, name, -128, 255)));
+      }
+      if (m.place.address && *m.place.address + m.bytes.size() > 0x10000) {
+        fail(value->source(), name, std::to_string(m.bytes.size()) + " bytes from $" +
+                                        hex::text(*m.place.address, 4) + " run past $FFFF");
+      }
+      out.push_back(std::move(m));
+    }
+    return out;
+  }
+
+  // { REG = VALUE, ... }, each register the model has, at most once.
+  std::vector<RegisterValue> registers(const toml::node& node, std::string_view path, CpuModel model) const {
+    std::vector<RegisterValue> out;
+    for (const auto& [key, value] : inFileOrder(table(node, path))) {
+      const std::string name = join(path, key->str());
+      const auto reg = registerNamed(key->str());
+      if (!reg) fail(key->source(), name, "no such register (A, B, D, X, Y, SP, PC or CCR)");
+      if (!modelHasRegister(model, *reg)) {
+        fail(key->source(), name, "the M6800 has no " + std::string(registerName(*reg)) + " register");
+      }
+      // D is A and B together: naming both is naming one twice.
+      for (const RegisterValue& earlier : out) {
+        const bool overlaps = earlier.reg == *reg ||
+                              (*reg == Register::D && (earlier.reg == Register::A || earlier.reg == Register::B)) ||
+                              (earlier.reg == Register::D && (*reg == Register::A || *reg == Register::B));
+        if (overlaps) fail(key->source(), name, "overlaps register " + std::string(registerName(earlier.reg)) + " given before");
+      }
+      const int bits = registerBits(*reg);
+      const std::int64_t v = number(*value, name, -(std::int64_t{1} << (bits - 1)), (std::int64_t{1} << bits) - 1);
+      out.push_back({*reg, static_cast<std::uint16_t>(v & ((1 << bits) - 1))});
+    }
+    return out;
+  }
+
+  // { ROW = "TEXT", ... }
+  std::vector<DisplayRow> display(const toml::node& node, std::string_view path) const {
+    std::vector<DisplayRow> out;
+    for (const auto& [key, value] : inFileOrder(table(node, path))) {
+      const std::string name = join(path, key->str());
+      const auto row = numberOfText(key->str());
+      if (!row || *row < 0 || *row >= kDisplayRows) fail(key->source(), name, "the screen's rows are 0 to 19");
+      std::string text = string(*value, name);
+      if (text.size() > static_cast<std::size_t>(kDisplayColumns)) {
+        fail(value->source(), name, "is longer than a row's 54 characters");
+      }
+      for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x0E || byte > 0x7F) fail(value->source(), name, "holds a character the screen cannot show");
+      }
+      out.push_back({static_cast<int>(*row), std::move(text)});
+    }
+    return out;
+  }
+
+  Expectation expectation(const toml::node& node, CpuModel model) const {
+    const toml::table& t = table(node, "expect");
+    onlyKeys(t, "expect", {"end", "registers", "memory", "display", "max_steps", "max_cycles"});
+    Expectation e;
+    for (const auto& [key, value] : inFileOrder(t)) {
+      const std::string k(key->str());
+      const std::string name = join("expect", k);
+      if (k == "end") {
+        const std::string text = string(*value, name);
+        const auto kind = endKindNamed(text);
+        if (!kind) fail(value->source(), name, "takes finished, end, loop, break, hcf, wait or limit, not '" + text + "'");
+        e.end = *kind;
+      } else if (k == "registers") {
+        e.registers = registers(*value, name, model);
+      } else if (k == "memory") {
+        e.memory = memory(*value, name);
+      } else if (k == "display") {
+        e.display = display(*value, name);
+      } else if (k == "max_steps") {
+        e.maxSteps = static_cast<std::uint64_t>(number(*value, name, 0, kMaxCount));
+      } else if (k == "max_cycles") {
+        e.maxCycles = static_cast<std::uint64_t>(number(*value, name, 0, kMaxCount));
+      }
+    }
+    return e;
+  }
+
+  ExerciseCase exerciseCase(const toml::table& t, std::size_t number, CpuModel model) const {
+    onlyKeys(t, "", {"name", "memory", "registers", "keys", "irq_at", "nmi_at", "break", "expect"});
+    ExerciseCase c;
+    for (const auto& [key, value] : inFileOrder(t)) {
+      const std::string k(key->str());
+      if (k == "name") {
+        c.name = string(*value, k);
+      } else if (k == "memory") {
+        c.memory = memory(*value, k);
+      } else if (k == "registers") {
+        c.registers = registers(*value, k, model);
+      } else if (k == "keys") {
+        for (char ch : string(*value, k)) {
+          const auto code = keyCodeOfCharacter(ch);
+          if (!code) fail(value->source(), k, std::string("takes letters and digits, not '") + ch + "'");
+          c.keys.push_back(*code);
+        }
+      } else if (k == "irq_at") {
+        c.irqAt = steps(*value, k);
+      } else if (k == "nmi_at") {
+        c.nmiAt = steps(*value, k);
+      } else if (k == "break") {
+        const std::string text = string(*value, k);
+        const BreakText parsed = parseBreakText(text);
+        if (parsed.error != BreakTextError::None) {
+          fail(value->source(), k, "takes COND=VALUE with COND one of " + std::string(kBreakConditionWords) +
+                                       " and VALUE 0 to $FFFF, not '" + text + "'");
+        }
+        c.breakAt = parsed.setting;
+      } else if (k == "expect") {
+        c.expect = expectation(*value, model);
+      }
+    }
+    if (c.name.empty()) c.name = "case " + std::to_string(number);
+    return c;
+  }
+
+ private:
+  std::string prefix_;
+};
+
+CpuModel modelOf(const toml::node& node, const Scope& scope) {
+  std::string text;
+  if (const auto* i = node.as_integer()) {
+    text = std::to_string(i->get());
+  } else if (const auto* s = node.as_string()) {
+    text = s->get();
+  } else {
+    scope.fail(node.source(), "cpu", "takes \"6800\" or \"6811\", not " + std::string(typeName(node)));
+  }
+  std::string upper = text;
+  for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper == "6800" || upper == "M6800") return CpuModel::M6800;
+  if (upper == "6811" || upper == "M6811") return CpuModel::M6811;
+  scope.fail(node.source(), "cpu", "takes \"6800\" or \"6811\", not '" + text + "'");
+}
+
+Exercise exerciseOf(const toml::table& root) {
+  const Scope top;
+  top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "max_steps", "case"});
+  Exercise exercise;
+  // The model first: the cases' registers depend on it, whatever the order of the keys.
+  if (const toml::node* cpu = root.get("cpu")) exercise.cpu = modelOf(*cpu, top);
+  if (const toml::node* title = root.get("title")) exercise.title = top.string(*title, "title");
+  if (const toml::node* strict = root.get("cpu_strict")) exercise.cpuStrict = top.boolean(*strict, "cpu_strict");
+  if (const toml::node* steps = root.get("max_steps")) {
+    exercise.maxSteps = static_cast<std::uint64_t>(top.number(*steps, "max_steps", 0, kMaxCount));
+  }
+  const toml::node* cases = root.get("case");
+  if (cases == nullptr) throw FileFault{{1, 1}, "the exercise has no [[case]]"};
+  const toml::array* list = cases->as_array();
+  if (list == nullptr || list->empty() || !list->is_array_of_tables()) {
+    top.fail(cases->source(), "case", "takes [[case]] tables, one for each case");
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const Scope scope("case " + std::to_string(i + 1) + ": ");
+    exercise.cases.push_back(scope.exerciseCase(*list->get(i)->as_table(), i + 1, exercise.cpu));
+  }
+  return exercise;
+}
+
+std::string located(std::string_view fileName, toml::source_position at, std::string_view message) {
+  return std::string(fileName) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+         std::string(message);
+}
+
+}  // namespace
+
+ReadResult readExercise(std::string_view text, std::string_view fileName) {
+  ReadResult result;
+  try {
+    const toml::table root = toml::parse(text, fileName);
+    result.exercise = exerciseOf(root);
+  } catch (const toml::parse_error& e) {
+    result.error = located(fileName, e.source().begin, e.description());
+  } catch (const FileFault& f) {
+    result.error = located(fileName, f.at, f.message);
+  }
+  return result;
+}
+
+}  // namespace tavrin::exercise
