@@ -7,6 +7,7 @@ TAVRIN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info groff-base
+  libtomlplusplus-dev nlohmann-json3-dev libxml2-utils
 )
 
 # What scripts/package needs besides: dpkg-shlibdeps and the file type check of CPack.
