@@ -1,266 +1,472 @@
 #include "cli/Options.h"
 
-#include <charconv>
-#include <string_view>
-#include <utility>
+#include <CLI/CLI.hpp>
 
-#include "assembler/NumberLiteral.h"
+#include <algorithm>
+#include <string_view>
+
+#include "cli/Numbers.h"
 #include "debugger/BreakText.h"
+#include "debugger/ProgramRun.h"
 
 namespace tavrin::cli {
 
 const char* const kUsage =
     "usage:\n"
-    "  tavrin-cli asm  [--cpu 6800|6811] [--listing] [--image OUT] FILE\n"
-    "  tavrin-cli run  [--cpu 6800|6811] [--steps N] [--trace] [--display] [--memory ADDR:LEN]...\n"
-    "                  [--set REG=VALUE]... [--break COND=VALUE] [--irq-at N]... [--nmi-at N]...\n"
-    "                  [--keys TEXT] [--stats] (FILE | --image IN [--pc ADDR])\n"
+    "  tavrin-cli asm    [--cpu 6800|6811] [--listing] [--image OUT] FILE\n"
+    "  tavrin-cli run    [--cpu 6800|6811] [--steps N] [--trace] [--display] [--stats]\n"
+    "                    [--memory ADDR:LEN]... [--set REG=VALUE]... [--poke ADDR=BYTE[,BYTE...]]...\n"
+    "                    [--break COND=VALUE] [--break-at ADDR]... [--stop-on-loop]\n"
+    "                    [--irq-at N]... [--nmi-at N]... [--keys TEXT]\n"
+    "                    (FILE | --image IN [--pc ADDR])\n"
+    "  tavrin-cli disasm [--cpu 6800|6811] [--from ADDR] [--to ADDR] (FILE | --image IN)\n"
+    "  tavrin-cli debug  [--cpu 6800|6811] [--script FILE] (FILE | --image IN [--pc ADDR])\n"
+    "  tavrin-cli check  [-j N] [--verbose] [--junit FILE] [--json FILE] EXERCISE PROGRAM...\n"
     "  tavrin-cli reference\n"
-    "  tavrin-cli --help | --version\n"
+    "  tavrin-cli --help | --version | COMMAND --help\n"
     "\n"
-    "FILE is assembly source ('-' reads standard input). Numbers may be written $1F, 0x1F,\n"
-    "%101 or 31. REG is A, B, X, Y, SP, PC or CCR; COND is line, pc, sp, x, a, b or mem.\n"
-    "run exits with 0 at the program's end or a break, 1 on an assembly error, 2 on a\n"
-    "usage or file error, 3 when N instructions have run (default 10000000), 4 when the\n"
-    "program waits for a key and --keys has none left, 255 on HCF.\n";
+    "FILE is assembly source ('-' reads standard input); asm, run, disasm and debug also take\n"
+    "--strict-cpu (a .cpu line may not change the model) and --werror (assembler warnings\n"
+    "are errors). Numbers may be written $1F, 0x1F, %101 or 31. REG is A, B, D, X, Y, SP,\n"
+    "PC or CCR; COND is line, pc, sp, x, a, b or mem.\n"
+    "run exits with 0 at the program's end, a break, a breakpoint or (with --stop-on-loop)\n"
+    "a jump to itself, 1 on an assembly error, 2 on a usage or file error, 3 when N\n"
+    "instructions have run (default 10000000), 4 when the program waits for a key and\n"
+    "--keys has none left, 255 on HCF.\n";
 
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Every value as CLI11 hands it over; read and checked afterwards, so that each message
+// names the option, the text and the range.
+struct Texts {
+  std::vector<std::string> asmArgs, runArgs, disasmArgs, debugArgs, checkArgs;
+  std::string cpu = "6811";
+  std::string image;
+  std::string pc;
+  std::string steps;
+  std::vector<std::string> memory, set, poke, breakAt, irqAt, nmiAt;
+  std::string breakCondition;
+  std::string keys;
+  std::string from, to;
+  std::string jobs;
+  bool version = false;
+};
+
+// CLI11's help of a command, its usage line naming the program as well.
+std::string helpOf(const CLI::App& command) {
+  std::string text = command.help();
+  const std::string usage = "Usage: " + command.get_name();
+  if (const auto at = text.find(usage); at != std::string::npos) text.insert(at + 7, "tavrin-cli ");
+  return text;
+}
+
+CLI::Option* single(CLI::Option* option, const char* type) {
+  return option->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CLI::Option* repeated(CLI::Option* option, const char* type) {
+  return option->type_name(type)->allow_extra_args(false);
+}
+
+// The options of the commands that take a program: the model, the two assembly rules and
+// the source or image.
+void programOptions(CLI::App& command, Texts& t, ProgramOptions& p, const char* imageText) {
+  single(command.add_option("--cpu", t.cpu, "CPU model, 6800 or 6811 (default 6811)"), "MODEL");
+  command.add_flag("--strict-cpu", p.strictCpu, "a .cpu line that picks another model is an error");
+  command.add_flag("--werror", p.werror, "assembler warnings are errors");
+  single(command.add_option("--image", t.image, imageText), "FILE");
+}
+
+void startAddress(CLI::App& command, Texts& t) {
+  single(command.add_option("--pc", t.pc, "start address of an --image (default: the reset vector)"),
+         "ADDR");
+}
+
+class Reader {
+ public:
+  explicit Reader(Options& options) : o_(options) {}
+
+  void configure(CLI::App& app) {
+    app.allow_extras();
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.add_flag("--version", t_.version, "print the version and exit");
+    app.get_formatter()->column_width(34);
+
+    asm_ = app.add_subcommand("asm", "Assemble a program; print what the window's output pane shows.");
+    programOptions(*asm_, t_, o_.program, "write the 65,536-byte memory image to FILE");
+    asm_->add_flag("--listing", o_.listing, "print each source line with its address and bytes");
+    asm_->add_option("FILE", t_.asmArgs, "assembly source, '-' for standard input")->type_name("");
+
+    run_ = app.add_subcommand("run", "Assemble and run a program without a window.");
+    programOptions(*run_, t_, o_.program, "run this 65,536-byte memory image instead of a FILE");
+    startAddress(*run_, t_);
+    single(run_->add_option("--steps", t_.steps, "stop after N instructions (default 10000000; exit 3)"), "N");
+    run_->add_flag("--trace", o_.trace, "print the registers, cycles and next instruction after each one");
+    run_->add_flag("--display", o_.display, "print the 54 x 20 screen at the end");
+    run_->add_flag("--stats", o_.stats, "print the instructions, time and cycles on standard error");
+    repeated(run_->add_option("--memory", t_.memory, "print LEN bytes from ADDR at the end"), "ADDR:LEN");
+    repeated(run_->add_option("--set", t_.set, "set a register after the reset"), "REG=VALUE");
+    repeated(run_->add_option("--poke", t_.poke, "store bytes from ADDR after the reset"),
+             "ADDR=BYTE[,BYTE...]");
+    single(run_->add_option("--break", t_.breakCondition, "stop when the condition holds (exit 0)"),
+           "COND=VALUE");
+    repeated(run_->add_option("--break-at", t_.breakAt, "stop before the instruction at ADDR (exit 0)"),
+             "ADDR");
+    run_->add_flag("--stop-on-loop", o_.stopOnLoop, "stop at an instruction that jumps to itself (exit 0)");
+    repeated(run_->add_option("--irq-at", t_.irqAt, "request an IRQ before instruction N (from 1)"), "N");
+    repeated(run_->add_option("--nmi-at", t_.nmiAt, "request an NMI before instruction N (from 1)"), "N");
+    single(run_->add_option("--keys", t_.keys, "the keys a program waiting in WAI gets, one a character"),
+           "TEXT");
+    run_->add_option("FILE", t_.runArgs, "assembly source, '-' for standard input")->type_name("");
+    run_->footer(
+        "Exit status: 0 at the end address, a break condition, a breakpoint or a jump to itself;\n"
+        "1 assembly error; 2 usage or file error; 3 step limit; 4 waiting for a key; 255 HCF.");
+
+    disasm_ = app.add_subcommand("disasm", "Print a program's instructions as ADDR: BYTES  TEXT lines.");
+    programOptions(*disasm_, t_, o_.program, "read this 65,536-byte memory image instead of a FILE");
+    single(disasm_->add_option("--from", t_.from, "decode straight through from ADDR"), "ADDR");
+    single(disasm_->add_option("--to", t_.to, "up to the instruction at ADDR (default $FFFF)"), "ADDR");
+    disasm_->add_option("FILE", t_.disasmArgs, "assembly source, '-' for standard input")->type_name("");
+    disasm_->footer("Without --from, every instruction the program assembled, in address order.");
+
+    debug_ = app.add_subcommand("debug", "Debug a program from commands, one a line.");
+    programOptions(*debug_, t_, o_.program, "debug this 65,536-byte memory image instead of a FILE");
+    startAddress(*debug_, t_);
+    single(debug_->add_option("--script", o_.script, "read the commands from FILE, not standard input"),
+           "FILE");
+    debug_->add_option("FILE", t_.debugArgs, "assembly source")->type_name("");
+    debug_->footer(
+        "Commands: s[tep] [N], b[ack] [N], o[ver], out, r[un] [MAX], to ADDR|:LINE, cond COND=VALUE|off,\n"
+        "br[eak] ADDR|:LINE, del[ete] ADDR|:LINE|all, breaks, regs, mem ADDR [LEN], dis[asm] [ADDR] [N],\n"
+        "set REG=VALUE, poke ADDR=BYTE[,BYTE...], key C, irq, nmi, cycles, reset, q[uit].");
+
+    check_ = app.add_subcommand("check", "Check programs against the cases of an exercise file.");
+    single(check_->add_option("-j,--jobs", t_.jobs, "check N programs at once (default: every core)"), "N");
+    check_->add_flag("--verbose", o_.check.verbose, "print every difference, not only the first");
+    single(check_->add_option("--junit", o_.check.junit, "write a JUnit XML report to FILE"), "FILE");
+    single(check_->add_option("--json", o_.check.json, "write a JSON report to FILE"), "FILE");
+    check_->add_option("EXERCISE PROGRAM", t_.checkArgs, "the exercise file, then the programs")->type_name("");
+    check_->footer("Exit status: 0 every case passed, 1 some failed, 2 usage or exercise file error.");
+
+    reference_ = app.add_subcommand("reference", "Print the programming reference.");
+
+    // Whatever follows help is its topic, a command's name included.
+    help_ = app.add_subcommand("help", "Print the usage, or a command's options.");
+    help_->prefix_command();
   }
-  return out;
-}
 
-// A number in the assembler's notations, within 0..max.
-std::optional<std::uint32_t> number(std::string_view text, std::uint32_t max) {
-  if (text.empty()) return std::nullopt;
-  const ParsedNumber n = parseNumber(text);
-  if (!n.isNumber || n.value < 0 || static_cast<std::uint32_t>(n.value) > max) return std::nullopt;
-  return static_cast<std::uint32_t>(n.value);
-}
+  void helpRequested(const CLI::App& app) {
+    o_.command = Command::Help;
+    const auto chosen = app.get_subcommands();
+    o_.helpText = chosen.empty() || chosen.front() == help_ ? kUsage : helpOf(*chosen.front());
+  }
 
-std::optional<std::uint64_t> count(std::string_view text) {
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+  // Reads and checks what CLI11 took apart. Returns the first problem, or "".
+  std::string finish(const CLI::App& app, const std::vector<std::string>& args) {
+    return read(app, args) ? std::string() : error_;
+  }
 
-struct Parser {
-  const std::vector<std::string>& args;
-  std::size_t next = 0;
-  ParseResult result;
+ private:
+  bool read(const CLI::App& app, const std::vector<std::string>& args) {
+    const auto chosen = app.get_subcommands();
+    const CLI::App* command = chosen.empty() ? nullptr : chosen.front();
+    if (command == help_) return help(chosen);
+    if (!extrasOk(app, args, command)) return false;
+    if (t_.version) {
+      o_.command = Command::Version;
+      return true;
+    }
+    if (command == nullptr) return fail("no command given");
+    if (command == asm_) return asmCommand();
+    if (command == run_) return runCommand();
+    if (command == disasm_) return disasmCommand();
+    if (command == debug_) return debugCommand();
+    if (command == check_) return checkCommand();
+    o_.command = Command::Reference;
+    return command == reference_;
+  }
 
   bool fail(std::string message) {
-    if (result.error.empty()) result.error = std::move(message);
+    if (error_.empty()) error_ = std::move(message);
     return false;
   }
 
-  // The value after an option, or an error naming the option.
-  std::optional<std::string> value(const std::string& option) {
-    if (next >= args.size()) {
-      fail("option " + option + " needs a value");
-      return std::nullopt;
+  // What CLI11 did not take: an unknown option (a word with a leading dash, unless "--"
+  // came before it), an unknown command, or a further FILE.
+  bool extrasOk(const CLI::App& app, const std::vector<std::string>& args, const CLI::App* command) {
+    // A word that only follows "--" is a FILE, whatever it looks like.
+    const auto dashes = std::find(args.begin(), args.end(), "--");
+    auto onlyAfterDashes = [&](const std::string& word) {
+      return dashes != args.end() && std::find(args.begin(), dashes, word) == dashes;
+    };
+    for (const std::string& extra : app.remaining(true)) {
+      if (extra == "--") continue;
+      if (extra.size() > 1 && extra[0] == '-' && !onlyAfterDashes(extra)) return fail("unknown option " + extra);
+      if (command == nullptr) return fail("unknown command '" + extra + "'");
+      std::vector<std::string>* files = positionals(command);
+      if (files != nullptr) files->push_back(extra);
+      else return fail("unexpected argument '" + extra + "'");
     }
-    return args[next++];
+    return true;
   }
 
-  bool cpu(const std::string& text) {
-    if (text == "6800") {
-      result.options.cpu = CpuModel::M6800;
-    } else if (text == "6811") {
-      result.options.cpu = CpuModel::M6811;
+  std::vector<std::string>* positionals(const CLI::App* command) {
+    if (command == asm_) return &t_.asmArgs;
+    if (command == run_) return &t_.runArgs;
+    if (command == disasm_) return &t_.disasmArgs;
+    if (command == debug_) return &t_.debugArgs;
+    if (command == check_) return &t_.checkArgs;
+    return nullptr;
+  }
+
+  // "help COMMAND": CLI11 reads the command's name as that command, so whatever is left
+  // to help itself names none.
+  bool help(const std::vector<CLI::App*>& chosen) {
+    o_.command = Command::Help;
+    o_.helpText = chosen.size() > 1 ? helpOf(*chosen[1]) : kUsage;
+    const std::vector<std::string> topic = help_->remaining();
+    if (chosen.size() == 1 && !topic.empty()) return fail("unknown command '" + topic.front() + "'");
+    return true;
+  }
+
+  // --- the program ----------------------------------------------------------------------
+
+  bool cpu() {
+    if (t_.cpu == "6800") {
+      o_.program.cpu = CpuModel::M6800;
+    } else if (t_.cpu == "6811") {
+      o_.program.cpu = CpuModel::M6811;
     } else {
-      return fail("--cpu takes 6800 or 6811, not '" + text + "'");
+      return fail("--cpu takes 6800 or 6811, not '" + t_.cpu + "'");
     }
+    return true;
+  }
+
+  bool address(const std::string& option, const std::string& text, std::optional<std::uint16_t>& out) {
+    if (text.empty()) return true;
+    std::string why;
+    const auto value = readValue(text, 0xFFFF, why);
+    if (!value) return fail(option + " " + text + ": " + why);
+    out = static_cast<std::uint16_t>(*value);
+    return true;
+  }
+
+  // One FILE or an --image: `what` names the command in the message.
+  bool program(const char* what, std::vector<std::string>& files, bool imageAllowed) {
+    if (!cpu()) return false;
+    if (files.size() > 1) return fail("more than one FILE given ('" + files[0] + "' and '" + files[1] + "')");
+    if (!files.empty()) o_.program.file = files.front();
+    if (imageAllowed) o_.program.imageIn = t_.image;
+    if (!imageAllowed) return o_.program.file.empty() ? fail(std::string(what) + " needs a FILE") : true;
+    if (o_.program.file.empty() == o_.program.imageIn.empty()) {
+      return fail(std::string(what) + " needs either a FILE or --image IN");
+    }
+    if (!address("--pc", t_.pc, o_.program.pc)) return false;
+    if (o_.program.pc && o_.program.imageIn.empty()) return fail("--pc goes with --image");
+    return true;
+  }
+
+  bool asmCommand() {
+    o_.command = Command::Asm;
+    o_.imageOut = t_.image;
+    return program("asm", t_.asmArgs, false);
+  }
+
+  bool disasmCommand() {
+    o_.command = Command::Disasm;
+    if (!program("disasm", t_.disasmArgs, true)) return false;
+    if (!address("--from", t_.from, o_.from) || !address("--to", t_.to, o_.to)) return false;
+    if (!o_.program.imageIn.empty() && !o_.from) {
+      return fail("disasm --image needs --from ADDR (a memory image has no line map)");
+    }
+    if (o_.from && o_.to && *o_.to < *o_.from) return fail("--to " + t_.to + " lies below --from " + t_.from);
+    if (o_.to && !o_.from) return fail("--to goes with --from");
+    return true;
+  }
+
+  bool debugCommand() {
+    o_.command = Command::Debug;
+    if (!program("debug", t_.debugArgs, true)) return false;
+    if (o_.program.file == "-" && o_.script.empty()) {
+      return fail("debug reads its commands from standard input: give the source as a FILE, or the commands with --script");
+    }
+    return true;
+  }
+
+  bool checkCommand() {
+    o_.command = Command::Check;
+    if (t_.checkArgs.size() < 2) return fail("check needs an EXERCISE file and at least one PROGRAM");
+    o_.check.exercise = t_.checkArgs.front();
+    o_.check.programs.assign(t_.checkArgs.begin() + 1, t_.checkArgs.end());
+    if (!t_.jobs.empty()) {
+      std::string why;
+      const auto jobs = readCount(t_.jobs, 1, why);
+      if (!jobs || *jobs > 4096) return fail("-j " + t_.jobs + ": " + (jobs ? "at most 4096" : why));
+      o_.check.jobs = static_cast<unsigned>(*jobs);
+    }
+    return true;
+  }
+
+  // --- run --------------------------------------------------------------------------------
+
+  bool runCommand() {
+    o_.command = Command::Run;
+    if (!program("run", t_.runArgs, true)) return false;
+    if (!t_.steps.empty()) {
+      std::string why;
+      const auto steps = readCount(t_.steps, 0, why);
+      if (!steps) return fail("--steps " + t_.steps + ": " + why);
+      o_.steps = *steps;
+    }
+    for (const std::string& text : t_.irqAt) {
+      if (!interruptStep("--irq-at", text, o_.irqAt)) return false;
+    }
+    for (const std::string& text : t_.nmiAt) {
+      if (!interruptStep("--nmi-at", text, o_.nmiAt)) return false;
+    }
+    for (const std::string& text : t_.memory) {
+      if (!memoryRange(text)) return false;
+    }
+    for (const std::string& text : t_.set) {
+      if (!registerSetting(text)) return false;
+    }
+    for (const std::string& text : t_.poke) {
+      if (!poke(text)) return false;
+    }
+    for (const std::string& text : t_.breakAt) {
+      std::optional<std::uint16_t> at;
+      if (!address("--break-at", text, at)) return false;
+      o_.breakpoints.push_back(*at);
+    }
+    if (!t_.breakCondition.empty() && !breakSetting(t_.breakCondition)) return false;
+    return keys(t_.keys);
+  }
+
+  bool interruptStep(const std::string& option, const std::string& text, std::vector<std::uint64_t>& out) {
+    std::string why;
+    const auto step = readCount(text, 0, why);
+    if (!step) return fail(option + " " + text + ": " + why);
+    if (*step == 0) return fail(option + " 0: the step must be at least 1 (instructions count from 1)");
+    out.push_back(*step);
     return true;
   }
 
   bool memoryRange(const std::string& text) {
     const auto colon = text.find(':');
     if (colon == std::string::npos) return fail("--memory takes ADDR:LEN, not '" + text + "'");
-    const auto address = number(std::string_view(text).substr(0, colon), 0xFFFF);
-    const auto length = number(std::string_view(text).substr(colon + 1), 0x10000);
-    if (!address || !length) return fail("bad number in --memory " + text);
+    std::string why;
+    const auto address = readValue(std::string_view(text).substr(0, colon), 0xFFFF, why);
+    if (!address) return fail("bad address in --memory " + text + ": " + why);
+    const auto length = readValue(std::string_view(text).substr(colon + 1), 0x10000, why);
+    if (!length) return fail("bad length in --memory " + text + ": " + why);
     if (*address + *length > 0x10000) return fail("--memory " + text + " runs past 0xFFFF");
-    result.options.memory.push_back({static_cast<std::uint16_t>(*address), *length});
+    o_.memory.push_back({static_cast<std::uint16_t>(*address), *length});
     return true;
   }
 
   bool registerSetting(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos) return fail("--set takes REG=VALUE, not '" + text + "'");
-    const std::string name = upper(std::string_view(text).substr(0, eq));
-    struct Entry { const char* name; Register reg; std::uint32_t max; };
-    constexpr Entry kRegisters[] = {
-        {"A", Register::A, 0xFF},   {"B", Register::B, 0xFF},     {"X", Register::X, 0xFFFF},
-        {"Y", Register::Y, 0xFFFF}, {"SP", Register::SP, 0xFFFF}, {"PC", Register::PC, 0xFFFF},
-        {"CCR", Register::CCR, 0xFF},
-    };
-    for (const Entry& e : kRegisters) {
-      if (name != e.name) continue;
-      const auto v = number(std::string_view(text).substr(eq + 1), e.max);
-      if (!v) return fail("bad value in --set " + text);
-      result.options.registers.push_back({e.reg, static_cast<std::uint16_t>(*v)});
-      return true;
+    const auto reg = registerNamed(std::string_view(text).substr(0, eq));
+    if (!reg) return fail("unknown register in --set " + text + " (A, B, D, X, Y, SP, PC or CCR)");
+    std::string why;
+    const std::uint32_t max = registerBits(*reg) == 8 ? 0xFF : 0xFFFF;
+    const auto value = readValue(std::string_view(text).substr(eq + 1), max, why);
+    if (!value) return fail("bad value in --set " + text + ": " + why);
+    o_.registers.push_back({*reg, static_cast<std::uint16_t>(*value)});
+    return true;
+  }
+
+  bool poke(const std::string& text) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos || eq + 1 == text.size()) {
+      return fail("--poke takes ADDR=BYTE[,BYTE...], not '" + text + "'");
     }
-    return fail("unknown register in --set " + text + " (A, B, X, Y, SP, PC or CCR)");
+    std::string why;
+    const auto address = readValue(std::string_view(text).substr(0, eq), 0xFFFF, why);
+    if (!address) return fail("bad address in --poke " + text + ": " + why);
+    MemoryPreset preset{static_cast<std::uint16_t>(*address), {}};
+    std::string_view rest = std::string_view(text).substr(eq + 1);
+    for (;;) {
+      const auto comma = rest.find(',');
+      const auto byte = readValue(rest.substr(0, comma), 0xFF, why);
+      if (!byte) return fail("bad byte in --poke " + text + ": " + why);
+      preset.bytes.push_back(static_cast<std::uint8_t>(*byte));
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (*address + preset.bytes.size() > 0x10000) return fail("--poke " + text + " runs past 0xFFFF");
+    o_.pokes.push_back(std::move(preset));
+    return true;
   }
 
   bool breakSetting(const std::string& text) {
     const BreakText parsed = parseBreakText(text);
     switch (parsed.error) {
-      case BreakTextError::None: break;
+      case BreakTextError::None: o_.breakAt = parsed.setting; return true;
       case BreakTextError::NoEquals: return fail("--break takes COND=VALUE, not '" + text + "'");
       case BreakTextError::UnknownCondition:
         return fail("unknown condition in --break " + text + " (" + std::string(kBreakConditionWords) + ")");
-      case BreakTextError::BadValue: return fail("bad value in --break " + text);
+      case BreakTextError::BadValue: {
+        std::string why;
+        readValue(std::string_view(text).substr(text.find('=') + 1), 0xFFFF, why);
+        return fail("bad value in --break " + text + ": " + why);
+      }
     }
-    result.options.breakAt = parsed.setting;
     return true;
-  }
-
-  std::optional<std::uint64_t> instructionCount(const std::string& option, std::uint64_t minimum) {
-    const auto text = value(option);
-    if (!text) return std::nullopt;
-    const auto n = count(*text);
-    if (!n || *n < minimum) {
-      fail(option + " takes a whole number, not '" + *text + "'");
-      return std::nullopt;
-    }
-    return n;
   }
 
   bool keys(const std::string& text) {
     for (char c : text) {
-      if (!keyCodeOf(c)) {
-        return fail(std::string("--keys takes letters and digits, not '") + c + "'");
-      }
+      if (!keyCodeOfCharacter(c)) return fail(std::string("--keys takes letters and digits, not '") + c + "'");
     }
-    result.options.keys = text;
+    o_.keys = text;
     return true;
   }
 
-  bool option(const std::string& arg) {
-    Options& o = result.options;
-    const bool run = o.command == Command::Run;
-    const bool assemble = o.command == Command::Asm;
-    if (arg == "--cpu" && (run || assemble)) {
-      const auto v = value(arg);
-      return v && cpu(*v);
-    }
-    if (arg == "--listing" && assemble) return o.listing = true;
-    if (arg == "--image") {
-      const auto v = value(arg);
-      if (!v) return false;
-      if (assemble) {
-        o.imageOut = *v;
-      } else if (run) {
-        o.imageIn = *v;
-      } else {
-        return fail("unknown option " + arg);
-      }
-      return true;
-    }
-    if (!run) return fail("unknown option " + arg);
-    if (arg == "--trace") return o.trace = true;
-    if (arg == "--display") return o.display = true;
-    if (arg == "--stats") return o.stats = true;
-    if (arg == "--steps" || arg == "--irq-at" || arg == "--nmi-at") {
-      const auto n = instructionCount(arg, arg == "--steps" ? 0 : 1);
-      if (!n) return false;
-      if (arg == "--steps") {
-        o.steps = *n;
-      } else {
-        (arg == "--irq-at" ? o.irqAt : o.nmiAt).push_back(*n);
-      }
-      return true;
-    }
-    if (arg == "--pc") {
-      const auto v = value(arg);
-      if (!v) return false;
-      const auto n = number(*v, 0xFFFF);
-      if (!n) return fail("bad address in --pc " + *v);
-      o.pc = static_cast<std::uint16_t>(*n);
-      return true;
-    }
-    // Options whose value a member reads.
-    using Reader = bool (Parser::*)(const std::string&);
-    constexpr std::pair<std::string_view, Reader> kReaders[] = {
-        {"--memory", &Parser::memoryRange},
-        {"--set", &Parser::registerSetting},
-        {"--break", &Parser::breakSetting},
-        {"--keys", &Parser::keys},
-    };
-    for (const auto& [name, reader] : kReaders) {
-      if (arg != name) continue;
-      const auto v = value(arg);
-      return v && (this->*reader)(*v);
-    }
-    return fail("unknown option " + arg);
-  }
-
-  ParseResult parse() {
-    Options& o = result.options;
-    if (args.empty()) {
-      fail("no command given");
-      return result;
-    }
-    const std::string& command = args[next++];
-    if (command == "--help" || command == "-h" || command == "help") {
-      o.command = Command::Help;
-    } else if (command == "--version") {
-      o.command = Command::Version;
-    } else if (command == "asm") {
-      o.command = Command::Asm;
-    } else if (command == "run") {
-      o.command = Command::Run;
-    } else if (command == "reference") {
-      o.command = Command::Reference;
-    } else {
-      fail("unknown command '" + command + "'");
-      return result;
-    }
-    while (next < args.size()) {
-      const std::string& arg = args[next++];
-      if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-        if (!option(arg)) return result;
-        continue;
-      }
-      if (o.command != Command::Asm && o.command != Command::Run) {
-        fail("unexpected argument '" + arg + "'");
-        return result;
-      }
-      if (!o.file.empty()) {
-        fail("more than one FILE given ('" + o.file + "' and '" + arg + "')");
-        return result;
-      }
-      o.file = arg;
-    }
-    if (o.command == Command::Asm && o.file.empty()) fail("asm needs a FILE");
-    if (o.command == Command::Run) {
-      if (o.file.empty() == o.imageIn.empty()) fail("run needs either a FILE or --image IN");
-      if (o.pc && o.imageIn.empty()) fail("--pc goes with --image");
-    }
-    return result;
-  }
+  Options& o_;
+  Texts t_;
+  std::string error_;
+  CLI::App* asm_ = nullptr;
+  CLI::App* run_ = nullptr;
+  CLI::App* disasm_ = nullptr;
+  CLI::App* debug_ = nullptr;
+  CLI::App* check_ = nullptr;
+  CLI::App* reference_ = nullptr;
+  CLI::App* help_ = nullptr;
 };
+
+// CLI11's own words for an option without its value, in the runner's.
+std::string describe(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  const auto colon = what.find(": ");
+  if (e.get_name() == "ArgumentMismatch" && colon != std::string::npos &&
+      what.find("missing", colon) != std::string::npos) {
+    return "option " + what.substr(0, colon) + " needs a value";
+  }
+  return what;
+}
 
 }  // namespace
 
-std::optional<std::uint8_t> keyCodeOf(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c);
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c);
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
-  return std::nullopt;
-}
-
 ParseResult parseArguments(const std::vector<std::string>& args) {
-  Parser parser{args, 0, {}};
-  return parser.parse();
+  ParseResult result;
+  Reader reader(result.options);
+  CLI::App app("Assembles, runs, disassembles, debugs and checks 6800 and 68HC11 programs.",
+               "tavrin-cli");
+  reader.configure(app);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    reader.helpRequested(app);
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.error = describe(e);
+    return result;
+  }
+  result.error = reader.finish(app, args);
+  return result;
 }
 
 }  // namespace tavrin::cli

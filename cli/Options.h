@@ -1,20 +1,21 @@
 #pragma once
 
-// Command line of the headless runner.
+// Command line of the headless runner: the subcommands, their options read with CLI11
+// and every value checked, so that a command starts only with what it can use.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/Check.h"
+#include "emulator/Registers.h"
 #include "emulator/RunController.h"
 #include "machine/CpuModel.h"
 
 namespace tavrin::cli {
 
-enum class Command { Help, Version, Asm, Run, Reference };
-
-enum class Register { A, B, X, Y, SP, PC, CCR };
+enum class Command { Help, Version, Asm, Run, Disasm, Debug, Check, Reference };
 
 struct RegisterSetting {
   Register reg;
@@ -26,24 +27,55 @@ struct MemoryRange {
   std::uint32_t length;  // address + length never passes 0x10000
 };
 
+struct MemoryPreset {
+  std::uint16_t address;
+  std::vector<std::uint8_t> bytes;  // address + size never passes 0x10000
+};
+
+// Where a program comes from: assembly source, or a memory image with a start address.
+struct ProgramOptions {
+  CpuModel cpu = CpuModel::M6811;
+  std::string file;     // source file, "-" for standard input
+  std::string imageIn;  // --image IN
+  std::optional<std::uint16_t> pc;
+  bool strictCpu = false;  // a .cpu line may not pick another model than cpu
+  bool werror = false;     // assembler warnings end the assembly
+};
+
 struct Options {
   Command command = Command::Help;
-  CpuModel cpu = CpuModel::M6811;
-  std::string file;       // source file, "-" for standard input
-  std::string imageOut;   // asm --image OUT
-  std::string imageIn;    // run --image IN
+  std::string helpText;  // what Help prints
+
+  ProgramOptions program;
+
+  // asm
+  std::string imageOut;
   bool listing = false;
-  std::optional<std::uint16_t> pc;
+
+  // run
   std::uint64_t steps = 10'000'000;
   bool trace = false;
   bool display = false;
   bool stats = false;
   std::vector<MemoryRange> memory;
   std::vector<RegisterSetting> registers;
+  std::vector<MemoryPreset> pokes;
   BreakSetting breakAt;
+  std::vector<std::uint16_t> breakpoints;
   std::vector<std::uint64_t> irqAt;  // request before these instructions (from 1)
   std::vector<std::uint64_t> nmiAt;
-  std::string keys;  // virtual-key codes, one per character
+  std::string keys;  // one key per character: letters and digits
+  bool stopOnLoop = false;
+
+  // disasm
+  std::optional<std::uint16_t> from;
+  std::optional<std::uint16_t> to;
+
+  // debug
+  std::string script;  // commands from this file instead of standard input
+
+  // check
+  CheckOptions check;
 };
 
 struct ParseResult {
@@ -53,10 +85,7 @@ struct ParseResult {
 
 ParseResult parseArguments(const std::vector<std::string>& args);
 
-// The virtual-key code a --keys character stands for, or none for a character that is
-// no character-class key (letters and digits are).
-std::optional<std::uint8_t> keyCodeOf(char c);
-
+// The overview `tavrin-cli --help` prints; each command's --help lists its options.
 extern const char* const kUsage;
 
 }  // namespace tavrin::cli

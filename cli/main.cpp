@@ -1,11 +1,14 @@
-// tavrin-cli: assembles and runs programs without a window, for scripts and grading.
+// tavrin-cli: assembles, runs, disassembles and debugs programs without a window, and
+// checks them against exercises, for scripts and grading.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/Console.h"
 #include "cli/Options.h"
+#include "tavrin/Version.h"
 
 int main(int argc, char** argv) {
   using namespace tavrin::cli;
@@ -18,10 +21,13 @@ int main(int argc, char** argv) {
   }
   const Options& o = parsed.options;
   switch (o.command) {
-    case Command::Help: std::cout << kUsage; return kExitOk;
-    case Command::Version: std::cout << "tavrin-cli 1.10\n"; return kExitOk;
+    case Command::Help: std::cout << o.helpText; return kExitOk;
+    case Command::Version: std::cout << "tavrin-cli " << tavrin::kVersion << "\n"; return kExitOk;
     case Command::Asm: return runAsm(o, std::cout, std::cerr);
     case Command::Run: return runRun(o, std::cout, std::cerr);
+    case Command::Disasm: return runDisasm(o, std::cout, std::cerr);
+    case Command::Debug: return runDebug(o, std::cin, std::cout, std::cerr);
+    case Command::Check: return runCheck(o.check, std::cout, std::cerr);
     case Command::Reference: return runReference(std::cout);
   }
   return kExitUsage;

@@ -8,6 +8,7 @@ TAVRIN_PACKAGES=(
   fonts-liberation fonts-dejavu-core
   desktop-file-utils appstream shared-mime-info groff-base
   libtomlplusplus-dev nlohmann-json3-dev libxml2-utils
+  libcli11-dev
 )
 
 # What scripts/package needs besides: dpkg-shlibdeps and the file type check of CPack.

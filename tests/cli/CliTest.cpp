@@ -7,42 +7,17 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/cli/Process.h"
+#include "tests/cli/CliSupport.h"
 
+using tavrin::test::cli;
+using tavrin::test::lines;
 using tavrin::test::ProcessResult;
-using tavrin::test::runProcess;
+using tavrin::test::TempFile;
 
 namespace {
-
-ProcessResult cli(const std::vector<std::string>& args, const std::string& input = {}) {
-  return runProcess(TAVRIN_CLI_PATH, args, input);
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-class TempFile {
- public:
-  explicit TempFile(const std::string& contents, const char* suffix = ".asm") {
-    static int counter = 0;
-    path_ = ::testing::TempDir() + "tavrin-cli-" + std::to_string(::getpid()) + "-" +
-            std::to_string(counter++) + suffix;
-    std::ofstream(path_, std::ios::binary) << contents;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -168,10 +143,12 @@ TEST(Cli, RunToTheEndOfTheProgram) {
   TempFile source(kAddProgram);
   const ProcessResult p = cli({"run", "--trace", "--memory", "$40:1", source.path()});
   EXPECT_EQ(p.status, 0) << p.err;
+  // Each trace line ends in the cycles since reset (LDAA and ADDA immediate 2 each, STAA
+  // direct 3 on the MC68HC11) and the instruction PC is on; code 0x00 is none on the M6811.
   const std::vector<std::string> expected = {
-      "PC=0102 IR=0086 A=02 B=00 X=0000 Y=0000 SP=F000 CCR=C0",
-      "PC=0104 IR=008B A=05 B=00 X=0000 Y=0000 SP=F000 CCR=C0",
-      "PC=0106 IR=0097 A=05 B=00 X=0000 Y=0000 SP=F000 CCR=C0",
+      "PC=0102 IR=0086 A=02 B=00 X=0000 Y=0000 SP=F000 CCR=C0 CYC=2  0102: adda #$03",
+      "PC=0104 IR=008B A=05 B=00 X=0000 Y=0000 SP=F000 CCR=C0 CYC=4  0104: staa $40",
+      "PC=0106 IR=0097 A=05 B=00 X=0000 Y=0000 SP=F000 CCR=C0 CYC=7  0106: .byte $00",
       "PC=0106 IR=0097 A=05 B=00 X=0000 Y=0000 SP=F000 CCR=C0",  // the final state
       "0040: 05",
   };
@@ -254,14 +231,16 @@ TEST(Cli, InterruptsArriveBeforeTheNthInstruction) {
   EXPECT_EQ(irq.status, 0) << irq.err;
   const std::vector<std::string> got = lines(irq.out);
   ASSERT_GE(got.size(), 2u);
-  // The second call enters the handler and runs its first instruction.
-  EXPECT_EQ(got[1], "PC=0052 IR=00C6 A=01 B=07 X=0000 Y=0000 SP=EFF7 CCR=D0");
+  // The second call enters the handler and runs its first instruction: INCA 2 cycles, the
+  // MC68HC11's interrupt entry 14, LDAB immediate 2.
+  EXPECT_EQ(got[1], "PC=0052 IR=00C6 A=01 B=07 X=0000 Y=0000 SP=EFF7 CCR=D0 CYC=18  0052: rti");
   // RTI brought back the B of the frame; the I bit stacked on entry stays set.
   EXPECT_EQ(got.back(), "PC=0103 IR=004C A=03 B=00 X=0000 Y=0000 SP=F000 CCR=D0");
 
   const ProcessResult nmi = cli({"run", "--cpu", "6800", "--nmi-at", "1", "--trace", source.path()});
   EXPECT_EQ(nmi.status, 0);
-  EXPECT_EQ(lines(nmi.out).front(), "PC=0052 IR=00C6 A=00 B=07 X=0000 Y=0000 SP=EFF9 CCR=D0");
+  // The MC6800's interrupt entry takes 12 cycles.
+  EXPECT_EQ(lines(nmi.out).front(), "PC=0052 IR=00C6 A=00 B=07 X=0000 Y=0000 SP=EFF9 CCR=D0 CYC=14  0052: rti");
 }
 
 TEST(Cli, DisplayShowsTheScreen) {

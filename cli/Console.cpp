@@ -1,0 +1,434 @@
+#include "cli/Console.h"
+
+#include <algorithm>
+#include <deque>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/FileIo.h"
+#include "cli/Numbers.h"
+#include "cli/Program.h"
+#include "cli/Text.h"
+#include "debugger/BreakText.h"
+#include "debugger/Debugger.h"
+#include "debugger/ProgramRun.h"
+#include "views/HexText.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+constexpr std::uint64_t kDefaultRunLimit = 10'000'000;
+constexpr std::uint64_t kDefaultDisassembly = 8;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+// A problem with the line being answered; its text follows "error: ".
+struct LineError {
+  std::string what;
+};
+
+enum class Verb {
+  Step, Back, Over, Out, Run, To, Cond, Break, Delete, Breaks, Regs, Mem, Disasm, Set, Poke, Key, Irq, Nmi,
+  Cycles, Reset, Quit,
+};
+
+struct VerbEntry {
+  std::string_view name;
+  std::size_t shortest;  // letters a user must type at least
+  Verb verb;
+  std::size_t maxArguments;
+};
+
+constexpr VerbEntry kVerbs[] = {
+    {"step", 1, Verb::Step, 1},    {"back", 1, Verb::Back, 1},     {"over", 1, Verb::Over, 0},
+    {"out", 3, Verb::Out, 0},      {"run", 1, Verb::Run, 1},       {"to", 2, Verb::To, 1},
+    {"cond", 4, Verb::Cond, 1},    {"break", 2, Verb::Break, 1},   {"delete", 3, Verb::Delete, 1},
+    {"breaks", 6, Verb::Breaks, 0}, {"regs", 4, Verb::Regs, 0},    {"mem", 3, Verb::Mem, 2},
+    {"disasm", 3, Verb::Disasm, 2}, {"set", 3, Verb::Set, 1},      {"poke", 4, Verb::Poke, 1},
+    {"key", 3, Verb::Key, 1},      {"irq", 3, Verb::Irq, 0},       {"nmi", 3, Verb::Nmi, 0},
+    {"cycles", 6, Verb::Cycles, 0}, {"reset", 5, Verb::Reset, 0},  {"quit", 1, Verb::Quit, 0},
+};
+
+const VerbEntry* verbNamed(std::string_view word) {
+  const std::string w = lower(word);
+  for (const VerbEntry& e : kVerbs) {
+    if (w.size() >= e.shortest && w.size() <= e.name.size() && e.name.substr(0, w.size()) == w) return &e;
+  }
+  return nullptr;
+}
+
+class Console {
+ public:
+  Console(Debugger& debugger, std::ostream& out) : debugger_(debugger), s_(debugger.state()), out_(out) {}
+
+  void printState() { out_ << stateLine(s_, ir_) << '\n'; }
+
+  // Answers one line; false after quit.
+  bool answer(std::string_view line) {
+    const std::vector<std::string_view> w = words(line);
+    if (w.empty() || w.front()[0] == '#') return true;
+    try {
+      const VerbEntry* entry = verbNamed(w.front());
+      if (entry == nullptr) throw LineError{"unknown command '" + std::string(w.front()) + "'"};
+      const std::vector<std::string_view> args(w.begin() + 1, w.end());
+      if (args.size() > entry->maxArguments) {
+        throw LineError{std::string(entry->name) +
+                        (entry->maxArguments == 0 ? " takes no arguments"
+                                                  : " takes at most " + std::to_string(entry->maxArguments) +
+                                                        (entry->maxArguments == 1 ? " argument" : " arguments"))};
+      }
+      return execute(entry->verb, args);
+    } catch (const LineError& e) {
+      out_ << "error: " << e.what << '\n';
+      return true;
+    }
+  }
+
+ private:
+  // --- reading the arguments ----------------------------------------------------------------
+
+  std::optional<std::string_view> argument(const std::vector<std::string_view>& args, std::size_t i) {
+    if (i < args.size()) return args[i];
+    return std::nullopt;
+  }
+
+  std::uint64_t count(std::optional<std::string_view> text, std::uint64_t otherwise) {
+    if (!text) return otherwise;
+    std::string why;
+    const auto n = readCount(*text, 1, why);
+    if (!n) throw LineError{why};
+    return *n;
+  }
+
+  std::uint32_t value(std::string_view text, std::uint32_t max) {
+    std::string why;
+    const auto v = readValue(text, max, why);
+    if (!v) throw LineError{why};
+    return *v;
+  }
+
+  // A number from 0 to 0xFFFF or a label of the program.
+  std::uint16_t address(std::string_view text) {
+    std::string why;
+    if (const auto v = readValue(text, 0xFFFF, why)) return static_cast<std::uint16_t>(*v);
+    if (const auto label = debugger_.symbolValue(text)) return *label;
+    if (why.find("is not a number") != std::string::npos) {
+      throw LineError{"'" + std::string(text) + "' is neither a number nor a label of the program"};
+    }
+    throw LineError{why};
+  }
+
+  // An address, or ":LINE" for the first instruction of a 1-based source line.
+  std::uint16_t location(std::string_view text) {
+    if (text.empty() || text[0] != ':') return address(text);
+    std::string why;
+    const auto line = readCount(text.substr(1), 1, why);
+    if (!line) throw LineError{"bad line number " + std::string(text) + ": " + why};
+    const auto at = *line <= 0x7FFFFFFF ? debugger_.addressOfLine(static_cast<int>(*line - 1)) : std::nullopt;
+    if (!at) throw LineError{"line " + std::to_string(*line) + " has no code"};
+    return *at;
+  }
+
+  std::uint16_t required(const std::vector<std::string_view>& args, const char* what, std::string_view verb) {
+    if (args.empty()) throw LineError{std::string(verb) + " needs " + what};
+    return location(args.front());
+  }
+
+  // --- the commands -------------------------------------------------------------------------
+
+  bool execute(Verb verb, const std::vector<std::string_view>& args) {
+    switch (verb) {
+      case Verb::Step: step(count(argument(args, 0), 1)); break;
+      case Verb::Back: back(count(argument(args, 0), 1)); break;
+      case Verb::Over: debugger_.beginStepOver(breakAt_); drive(kDefaultRunLimit, false); break;
+      case Verb::Out: debugger_.beginStepOut(breakAt_); drive(kDefaultRunLimit, false); break;
+      case Verb::Run: debugger_.beginRun(breakAt_); drive(count(argument(args, 0), kDefaultRunLimit), true); break;
+      case Verb::To:
+        debugger_.beginRunTo(required(args, "an address or :LINE", "to"), breakAt_);
+        drive(kDefaultRunLimit, false);
+        break;
+      case Verb::Cond: condition(argument(args, 0)); break;
+      case Verb::Break: setBreakpoint(required(args, "an address or :LINE", "break")); break;
+      case Verb::Delete: deleteBreakpoint(args); break;
+      case Verb::Breaks: listBreakpoints(); break;
+      case Verb::Regs: registers(); break;
+      case Verb::Mem: memory(args); break;
+      case Verb::Disasm: disassembly(args); break;
+      case Verb::Set: setRegister(args); break;
+      case Verb::Poke: poke(args); break;
+      case Verb::Key: key(args); break;
+      case Verb::Irq: outside([&] { debugger_.requestInterrupt(Interrupt::Irq); }); out_ << "IRQ requested\n"; break;
+      case Verb::Nmi: outside([&] { debugger_.requestInterrupt(Interrupt::Nmi); }); out_ << "NMI requested\n"; break;
+      case Verb::Cycles: out_ << s_.cycles << " cycles\n"; break;
+      case Verb::Reset:
+        debugger_.reset();
+        irs_.clear();
+        ir_ = irBeforeHistory_ = 0;
+        printState();
+        break;
+      case Verb::Quit: return false;
+    }
+    return true;
+  }
+
+  void step(std::uint64_t n) {
+    if (s_.halted) throw LineError{"halted by HCF; reset starts the program again"};
+    for (std::uint64_t i = 0; i < n && !s_.halted; ++i) executed(debugger_.step());
+    printState();
+  }
+
+  void back(std::uint64_t n) {
+    if (!debugger_.stepBack()) throw LineError{"no earlier state"};
+    forgetLast();
+    for (std::uint64_t i = 1; i < n && debugger_.stepBack(); ++i) forgetLast();
+    printState();
+  }
+
+  // Runs the command begun, one instruction a slice so that every IR is known, until it
+  // stops or `limit` instructions have run.
+  void drive(std::uint64_t limit, bool sayWhy) {
+    std::uint64_t count = 0;
+    StopReason reason = StopReason::Budget;
+    while (count < limit) {
+      const SliceResult slice = debugger_.runSlice(1);
+      if (slice.executed > 0) executed(slice.ir);
+      count += slice.executed;
+      reason = slice.reason;
+      if (reason != StopReason::Budget) break;
+    }
+    if (reason == StopReason::Budget) debugger_.stop();
+    if (sayWhy || reason != StopReason::TargetReached) out_ << why(reason, limit) << '\n';
+    printState();
+  }
+
+  std::string why(StopReason reason, std::uint64_t limit) const {
+    switch (reason) {
+      case StopReason::Budget: return "stopped: " + std::to_string(limit) + " instructions run";
+      case StopReason::Breakpoint: return stoppedText(RunEnd::Breakpoint, s_, breakAt_);
+      case StopReason::BreakCondition: return stoppedText(RunEnd::BreakCondition, s_, breakAt_);
+      case StopReason::ProgramEnd: return stoppedText(RunEnd::ProgramEnd, s_, breakAt_);
+      case StopReason::SelfLoop: return stoppedText(RunEnd::SelfLoop, s_, breakAt_);
+      case StopReason::Halted: return stoppedText(RunEnd::Halted, s_, breakAt_);
+      case StopReason::Waiting: return "stopped: waiting for a key (key C stores one)";
+      case StopReason::TargetReached: return "stopped: there";
+      case StopReason::Stopped: return "stopped";
+    }
+    return "stopped";
+  }
+
+  void condition(std::optional<std::string_view> text) {
+    if (text && lower(*text) == "off") {
+      breakAt_ = {};
+    } else if (text) {
+      const BreakText parsed = parseBreakText(*text);
+      switch (parsed.error) {
+        case BreakTextError::None: breakAt_ = parsed.setting; break;
+        case BreakTextError::NoEquals: throw LineError{"cond takes COND=VALUE or off"};
+        case BreakTextError::UnknownCondition:
+          throw LineError{"unknown condition in " + std::string(*text) + " (" + std::string(kBreakConditionWords) + ")"};
+        case BreakTextError::BadValue: value(text->substr(text->find('=') + 1), 0xFFFF); break;
+      }
+    }
+    out_ << "break condition " << breakText(breakAt_) << '\n';
+  }
+
+  std::string breakpointText(std::uint16_t address) const {
+    std::string text = "breakpoint " + hex::text(address, 4);
+    if (s_.lineMap[address] != kNoLine) text += " (line " + std::to_string(s_.lineMap[address] + 1) + ")";
+    return text;
+  }
+
+  void setBreakpoint(std::uint16_t address) {
+    debugger_.setBreakpoint(address);
+    out_ << breakpointText(address) << '\n';
+  }
+
+  void deleteBreakpoint(const std::vector<std::string_view>& args) {
+    if (!args.empty() && lower(args.front()) == "all") {
+      const std::size_t n = debugger_.breakpoints().size();
+      debugger_.clearBreakpoints();
+      out_ << "deleted " << n << (n == 1 ? " breakpoint\n" : " breakpoints\n");
+      return;
+    }
+    const std::uint16_t address = required(args, "an address, :LINE or all", "delete");
+    if (!debugger_.clearBreakpoint(address)) throw LineError{"no breakpoint at " + hex::text(address, 4)};
+    out_ << "deleted " << breakpointText(address) << '\n';
+  }
+
+  void listBreakpoints() {
+    const std::vector<std::uint16_t> all = debugger_.breakpoints();
+    if (all.empty()) out_ << "no breakpoints\n";
+    for (std::uint16_t address : all) out_ << breakpointText(address) << '\n';
+  }
+
+  void registers() {
+    printState();
+    const unsigned ccr = s_.CCR;
+    out_ << "H=" << (ccr >> 5 & 1) << " I=" << (ccr >> 4 & 1) << " N=" << (ccr >> 3 & 1) << " Z=" << (ccr >> 2 & 1)
+         << " V=" << (ccr >> 1 & 1) << " C=" << (ccr & 1) << " D=" << hex::text(s_.D(), 4) << '\n';
+  }
+
+  void memory(const std::vector<std::string_view>& args) {
+    if (args.empty()) throw LineError{"mem needs ADDR [LEN]"};
+    const std::uint16_t from = address(args[0]);
+    const std::uint32_t length = args.size() > 1 ? value(args[1], 0x10000) : 16;
+    if (from + length > 0x10000) throw LineError{"mem " + std::string(args[0]) + " " + std::string(args[1]) + " runs past $FFFF"};
+    printMemoryRows(s_, from, length, out_);
+  }
+
+  void disassembly(const std::vector<std::string_view>& args) {
+    std::uint32_t at = args.empty() ? s_.PC : address(args[0]);
+    const std::uint64_t n = count(argument(args, 1), kDefaultDisassembly);
+    std::uint8_t length = 0;
+    for (std::uint64_t i = 0; i < n && at <= 0xFFFF; ++i, at += length) {
+      out_ << disassemblyLine(s_, static_cast<std::uint16_t>(at), length) << '\n';
+    }
+  }
+
+  void setRegister(const std::vector<std::string_view>& args) {
+    if (args.empty()) throw LineError{"set needs REG=VALUE"};
+    const std::string_view text = args.front();
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos) throw LineError{"set takes REG=VALUE, not '" + std::string(text) + "'"};
+    const auto reg = registerNamed(text.substr(0, eq));
+    if (!reg) throw LineError{"unknown register '" + std::string(text.substr(0, eq)) + "' (A, B, D, X, Y, SP, PC or CCR)"};
+    if (!modelHasRegister(s_.cpuModel, *reg)) throw LineError{"the M6800 has no Y register"};
+    const auto v = static_cast<std::uint16_t>(value(text.substr(eq + 1), registerBits(*reg) == 8 ? 0xFF : 0xFFFF));
+    outside([&] { debugger_.setRegister(*reg, v); });
+    printState();
+  }
+
+  void poke(const std::vector<std::string_view>& args) {
+    if (args.empty()) throw LineError{"poke needs ADDR=BYTE[,BYTE...]"};
+    const std::string_view text = args.front();
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos || eq + 1 == text.size()) {
+      throw LineError{"poke takes ADDR=BYTE[,BYTE...], not '" + std::string(text) + "'"};
+    }
+    const std::uint16_t at = address(text.substr(0, eq));
+    std::vector<std::uint8_t> bytes;
+    std::string_view rest = text.substr(eq + 1);
+    for (;;) {
+      const auto comma = rest.find(',');
+      bytes.push_back(static_cast<std::uint8_t>(value(rest.substr(0, comma), 0xFF)));
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (at + bytes.size() > 0x10000) throw LineError{"poke " + std::string(text) + " runs past $FFFF"};
+    outside([&] { debugger_.pokeBytes(at, bytes); });
+    printMemoryRows(s_, at, static_cast<std::uint32_t>(bytes.size()), out_);
+  }
+
+  // A letter or digit stands for its key; anything longer is a virtual-key code.
+  void key(const std::vector<std::string_view>& args) {
+    if (args.empty()) throw LineError{"key needs a letter, a digit or a key code"};
+    const std::string_view text = args.front();
+    std::uint8_t code = 0;
+    if (text.size() == 1) {
+      const auto k = keyCodeOfCharacter(text[0]);
+      if (!k) throw LineError{"key takes a letter, a digit or a key code such as $0D, not '" + std::string(text) + "'"};
+      code = *k;
+    } else {
+      code = static_cast<std::uint8_t>(value(text, 0xFF));
+    }
+    if (classifyKey(code) == KeyClass::Escape) throw LineError{"Esc ($1B) is never stored: it stops a Run"};
+    KeyClass kind = KeyClass::Other;
+    outside([&] { kind = debugger_.storeKey(code); });
+    printMemoryRows(s_, kind == KeyClass::Character ? kCharacterKeyPort : kOtherKeyPort, 1, out_);
+  }
+
+  // --- the IR of every step, for the state line after stepping back ------------------------
+
+  void executed(std::uint16_t ir) {
+    ir_ = ir;
+    irs_.push_back(ir);
+    trim();
+  }
+
+  // A change from outside the CPU is a step of the history when it changed something.
+  template <typename Change>
+  void outside(Change&& change) {
+    const std::uint64_t before = debugger_.historySteps();
+    change();
+    if (debugger_.historySteps() != before) {
+      irs_.push_back(ir_);
+      trim();
+    }
+  }
+
+  void forgetLast() {
+    if (!irs_.empty()) irs_.pop_back();
+    ir_ = irs_.empty() ? irBeforeHistory_ : irs_.back();
+  }
+
+  // The history drops its oldest steps when it reaches its budget; so does this.
+  void trim() {
+    while (irs_.size() > debugger_.historySteps()) {
+      irBeforeHistory_ = irs_.front();
+      irs_.pop_front();
+    }
+  }
+
+  Debugger& debugger_;
+  MachineState& s_;
+  std::ostream& out_;
+  BreakSetting breakAt_{};
+  std::uint16_t ir_ = 0;
+  std::deque<std::uint16_t> irs_;  // the IR after each step of the history, oldest first
+  std::uint16_t irBeforeHistory_ = 0;
+};
+
+}  // namespace
+
+int runDebug(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::istringstream script;
+  if (!o.script.empty()) {
+    std::string text;
+    std::string error;
+    if (!readFile(o.script, text, error)) {
+      err << "tavrin-cli: cannot read " << error << "\n";
+      return kExitUsage;
+    }
+    script.str(std::move(text));
+  }
+  auto state = std::make_unique<MachineState>();
+  Debugger debugger(*state);
+  if (const int status = loadProgram(o.program, debugger, out, err); status != kExitOk) return status;
+
+  Console console(debugger, out);
+  console.printState();
+  std::istream& commands = o.script.empty() ? in : script;
+  for (std::string line; std::getline(commands, line);) {
+    if (!console.answer(line)) break;
+    out.flush();
+  }
+  return kExitOk;
+}
+
+}  // namespace tavrin::cli

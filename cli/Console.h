@@ -1,0 +1,30 @@
+#pragma once
+
+// `tavrin-cli debug`: a debugging session typed or scripted one command a line, with one
+// answer per command, so that a grader can compare its output.
+//
+// Commands (the letters before the brackets are the shortest form; any longer start of
+// the word works too): s[tep] [N], b[ack] [N], o[ver], out, r[un] [MAX], to LOCATION,
+// cond COND=VALUE|off, br[eak] LOCATION, del[ete] LOCATION|all, breaks, regs,
+// mem ADDR [LEN], dis[asm] [ADDR] [N], set REG=VALUE, poke ADDR=BYTE[,BYTE...], key C, irq,
+// nmi, cycles, reset, q[uit]. A LOCATION is an address or :LINE, a 1-based source line; an
+// address is a number in the assembler's notations or a label of the program. Blank lines
+// and lines starting with '#' are skipped.
+//
+// After every command that executes (and after set and reset) the state line is printed:
+// the registers, CYC=<cycles since reset> and the next instruction. A run, a step over or
+// out and a run to first say why they stopped when it was not the place they aimed at. A
+// line that cannot be read gets "error: <what is wrong>" and the session goes on.
+
+#include <iosfwd>
+
+#include "cli/Options.h"
+
+namespace tavrin::cli {
+
+// Loads the program, prints the state line, then answers the commands of `in` (or of
+// --script) until the end of the input or quit: exit 0. A program that does not load
+// exits as `run` does (1 or 2).
+int runDebug(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace tavrin::cli

@@ -1,0 +1,80 @@
+#include "cli/Program.h"
+
+#include <memory>
+#include <ostream>
+#include <span>
+
+#include "assembler/Assembler.h"
+#include "cli/FileIo.h"
+#include "cli/Text.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+bool read(const std::string& path, std::string& bytes, std::ostream& err) {
+  std::string error;
+  if (readFile(path, bytes, error)) return true;
+  err << "tavrin-cli: cannot read " << error << "\n";
+  return false;
+}
+
+int loadImage(const ProgramOptions& p, Debugger& debugger, std::ostream& err) {
+  std::string image;
+  if (!read(p.imageIn, image, err)) return kExitUsage;
+  if (image.size() != 0x10000) {
+    err << "tavrin-cli: " << p.imageIn << ": a memory image is 65536 bytes, this file has " << image.size()
+        << "\n";
+    return kExitUsage;
+  }
+  debugger.loadImage(std::span<const std::uint8_t, 0x10000>(reinterpret_cast<const std::uint8_t*>(image.data()),
+                                                           0x10000));
+  // The start address belongs to the program as loaded, not to a step one could undo.
+  if (p.pc) debugger.state().PC = *p.pc;
+  return kExitOk;
+}
+
+// The assembly under the chosen rules, on a machine of its own: the debugger's assembly
+// knows only the window's rules, so a source that breaks the others stops here.
+bool passesRules(const ProgramOptions& p, std::string_view source, std::ostream& out) {
+  if (!p.strictCpu && !p.werror) return true;
+  auto scratch = std::make_unique<MachineState>();
+  scratch->cpuModel = p.cpu;
+  const AssemblyResult result =
+      assemble(source, *scratch, {.fixedModel = p.strictCpu, .warningsAreErrors = p.werror});
+  if (!result.success) out << withLineFeeds(result.output);
+  return result.success;
+}
+
+}  // namespace
+
+bool readSource(const std::string& path, std::string& source, std::ostream& err) {
+  if (!read(path, source, err)) return false;
+  const auto zero = source.find('\0');
+  if (zero != std::string::npos) source.resize(zero);
+  return true;
+}
+
+int loadProgram(const ProgramOptions& p, Debugger& debugger, std::ostream& out, std::ostream& err) {
+  debugger.state().cpuModel = p.cpu;
+  if (!p.imageIn.empty()) return loadImage(p, debugger, err);
+
+  std::string source;
+  if (!read(p.file, source, err)) return kExitUsage;
+  if (source.find('\0') != std::string::npos) {
+    const std::string name = p.file == "-" ? "standard input" : p.file;
+    err << "tavrin-cli: " << name << " holds zero bytes, so it is no assembly source; a memory image "
+        << "is given with --image " << (p.file == "-" ? "FILE" : p.file) << "\n";
+    return kExitUsage;
+  }
+  if (!passesRules(p, source, out)) return kExitAssemblyError;
+  const AssemblyResult result = debugger.assemble(source);
+  if (!result.success) {
+    out << withLineFeeds(result.output);
+    return kExitAssemblyError;
+  }
+  for (const AssemblyWarning& w : result.warnings) err << warningText(w) << "\n";
+  return kExitOk;
+}
+
+}  // namespace tavrin::cli

@@ -1,0 +1,79 @@
+// `tavrin-cli run`: the program run to its end by the debugger's Run loop, with the
+// presets, keys, interrupt requests and breakpoints of the command line.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "cli/Text.h"
+#include "debugger/Debugger.h"
+#include "debugger/ProgramRun.h"
+#include "views/DisplayView.h"
+
+namespace tavrin::cli {
+
+namespace {
+
+int exitStatus(RunEnd end) {
+  switch (end) {
+    case RunEnd::ProgramEnd:
+    case RunEnd::BreakCondition:
+    case RunEnd::Breakpoint:
+    case RunEnd::SelfLoop: return kExitOk;
+    case RunEnd::Halted: return kExitHalted;
+    case RunEnd::StepLimit: return kExitStepLimit;
+    case RunEnd::NoKeys: return kExitNoKeys;
+  }
+  return kExitOk;
+}
+
+RunRequest requestOf(const Options& o) {
+  RunRequest request;
+  request.breakAt = o.breakAt;
+  request.maxSteps = o.steps;
+  request.irqAt = o.irqAt;
+  request.nmiAt = o.nmiAt;
+  for (char c : o.keys) request.keys.push_back(*keyCodeOfCharacter(c));
+  request.stopOnSelfLoop = o.stopOnLoop;
+  return request;
+}
+
+}  // namespace
+
+int runRun(const Options& o, std::ostream& out, std::ostream& err) {
+  auto state = std::make_unique<MachineState>();
+  Debugger debugger(*state);
+  debugger.setRecording(false);
+  if (const int status = loadProgram(o.program, debugger, out, err); status != kExitOk) return status;
+  for (const MemoryPreset& p : o.pokes) debugger.pokeBytes(p.address, p.bytes);
+  for (const RegisterSetting& r : o.registers) debugger.setRegister(r.reg, r.value);
+  for (std::uint16_t address : o.breakpoints) debugger.setBreakpoint(address);
+
+  RunRequest request = requestOf(o);
+  if (o.trace) request.afterInstruction = [&](std::uint16_t ir) { out << stateLine(*state, ir) << '\n'; };
+  const auto started = std::chrono::steady_clock::now();
+  const RunOutcome outcome = runProgram(debugger, request);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  out << registerLine(*state, outcome.ir) << '\n';
+  if (o.display) out << withLineFeeds(renderDisplay(*state));
+  for (const MemoryRange& m : o.memory) printMemoryRows(*state, m.address, m.length, out);
+
+  std::string stopped = stoppedText(outcome.end, *state, o.breakAt);
+  if (outcome.end == RunEnd::StepLimit) stopped += " (" + std::to_string(o.steps) + " instructions)";
+  if (outcome.end == RunEnd::NoKeys) stopped += " (--keys has none left)";
+  err << stopped << '\n';
+  if (o.stats) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%llu instructions in %.3f s (%.1f million per second), %llu cycles\n",
+                  static_cast<unsigned long long>(outcome.executed), seconds,
+                  seconds > 0 ? static_cast<double>(outcome.executed) / seconds / 1e6 : 0.0,
+                  static_cast<unsigned long long>(state->cycles));
+    err << line;
+  }
+  return exitStatus(outcome.end);
+}
+
+}  // namespace tavrin::cli
