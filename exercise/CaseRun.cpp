@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assembler/Diagnostics.h"
 #include "views/DisplayView.h"
 #include "views/HexText.h"
 
@@ -37,13 +38,13 @@ std::vector<std::string_view> reports(std::string_view output) {
   return out;
 }
 
-constexpr std::string_view kWarningStart = "Syntax Error at line ";
-constexpr std::string_view kWarningMessage = "Data ignored: Inherent instruction";
-
+// Warnings come out as reports too, before the error that ends an assembly.
 bool isWarning(std::string_view report) {
-  if (report.substr(0, kWarningStart.size()) != kWarningStart) return false;
+  constexpr std::string_view kLineReport = "Syntax Error at line ";
+  const std::string_view message = messageText(Message::InherentDataIgnored);
+  if (report.substr(0, kLineReport.size()) != kLineReport) return false;
   const std::size_t colon = report.find(": ");
-  return colon != std::string_view::npos && report.substr(colon + 2, kWarningMessage.size()) == kWarningMessage;
+  return colon != std::string_view::npos && report.substr(colon + 2, message.size()) == message;
 }
 
 std::string endedText(RunEnd end) {
