@@ -57,14 +57,17 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
   const RunOutcome outcome = runProgram(debugger, request);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-  out << registerLine(*state, outcome.ir) << '\n';
-  if (o.display) out << withLineFeeds(renderDisplay(*state));
-  for (const MemoryRange& m : o.memory) printMemoryRows(*state, m.address, m.length, out);
-
+  // Why the run stopped comes before the final state, so that the last line of the two
+  // streams together is still the last line of the report.
   std::string stopped = stoppedText(outcome.end, *state, o.breakAt);
   if (outcome.end == RunEnd::StepLimit) stopped += " (" + std::to_string(o.steps) + " instructions)";
   if (outcome.end == RunEnd::NoKeys) stopped += " (--keys has none left)";
+  out.flush();
   err << stopped << '\n';
+
+  out << registerLine(*state, outcome.ir) << '\n';
+  if (o.display) out << withLineFeeds(renderDisplay(*state));
+  for (const MemoryRange& m : o.memory) printMemoryRows(*state, m.address, m.length, out);
   if (o.stats) {
     char line[160];
     std::snprintf(line, sizeof line, "%llu instructions in %.3f s (%.1f million per second), %llu cycles\n",
