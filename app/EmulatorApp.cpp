@@ -1,12 +1,15 @@
 #include "app/EmulatorApp.h"
 
 #include <QCommandLineParser>
+#include <QSettings>
 
 #include "app/EmulatorDlg.h"
 
 namespace tavrin {
 
 EmulatorApp::EmulatorApp(int& argc, char** argv) : application_(argc, argv) {
+  // Also the names of the settings file (~/.config/Tavrin/tavrin.conf).
+  QApplication::setOrganizationName(QStringLiteral("Tavrin"));
   QApplication::setApplicationName(QStringLiteral("tavrin"));
   QApplication::setApplicationVersion(QStringLiteral("1.10"));
 }
@@ -24,10 +27,14 @@ int EmulatorApp::run() {
 
   EmulatorDlg window;
   QApplication::setWindowIcon(window.windowIcon());
+  // The size the window had when it was last closed.
+  QSettings settings;
+  window.restoreSettings(settings);
   window.show();
   // Loaded once the window is on the screen, so that a file error has a window to name.
   if (!parser.positionalArguments().isEmpty()) window.loadFile(parser.positionalArguments().first());
   window.exec();
+  window.saveSettings(settings);
   return 0;
 }
 

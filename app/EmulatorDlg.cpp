@@ -66,9 +66,9 @@ EmulatorDlg::EmulatorDlg(QWidget* parent)
   setFont(dialogFont());
   setWindowTitle(kCaption);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(units_.toPixels(0, 0, 482, 251).size());
+                 Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   buildControls();
+  resize(defaultSize());
   connectControls();
   initDialog();
 }
@@ -98,6 +98,7 @@ void EmulatorDlg::connectControls() {
 
   connect(tabs_, &QTabWidget::currentChanged, this, &EmulatorDlg::onTabChanged);
   connect(viewScroll_, &QScrollBar::valueChanged, this, &EmulatorDlg::onViewScrolled);
+  connect(pane_, &ViewPane::visibleLinesChanged, this, &EmulatorDlg::onPaneLinesChanged);
   connect(breakBox_, &QComboBox::activated, this, &EmulatorDlg::onBreakConditionChosen);
   connect(cpuBox_, &QComboBox::activated, this, &EmulatorDlg::onCpuChosen);
   // The value the user types or steps is the bound value at once, so a push never
@@ -155,7 +156,7 @@ void EmulatorDlg::initDialog() {
   addressText_ = addressLabel(0);
   updateData(false);
   renderMemory();
-  setViewScrollRange(kMemoryScrollMaximum, kMemoryScrollPage);
+  setViewScrollRange(kMemoryScrollMaximum, memoryScrollPage(paneRows()));
   applyPaneColours();
   applyBreakColours();
 }

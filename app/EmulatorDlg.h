@@ -11,8 +11,8 @@
 // refresh, and a refresh after each instruction touches only what the instruction changed.
 //
 // The window's code is split by subject: EmulatorDlg.cpp (construction, the data
-// exchange, colours, Break At, interrupts), EmulatorDlgLayout.cpp (the controls and
-// their positions), EmulatorDlgInput.cpp (window-level keys, clicks and drops, closing,
+// exchange, colours, Break At, interrupts), EmulatorDlgLayout.cpp (the controls, their
+// layouts and the remembered size), EmulatorDlgInput.cpp (window-level keys, clicks and drops, closing,
 // the About box, painting during a Run), EmulatorDlgRun.cpp (Step, Run, Stop),
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
 // drop, Clear) and EmulatorDlgConverter.cpp (the keypad).
@@ -36,11 +36,14 @@
 #include "views/MemoryView.h"
 #include "views/RegisterPanel.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QSettings;
+class QSplitter;
 class QTabWidget;
 
 namespace tavrin {
@@ -77,6 +80,13 @@ class EmulatorDlg : public QDialog {
   // Instructions executed since the window opened (for the benchmark).
   [[nodiscard]] std::uint64_t executedInstructions() const { return executed_; }
   [[nodiscard]] const DialogUnits& dialogUnits() const { return units_; }
+  // The size the window opens at the first time: the layout table's.
+  [[nodiscard]] QSize defaultSize() const;
+
+  // The window's size, its maximised state and the splitters' places, kept from one run
+  // to the next (the program passes its own settings; tests pass a file of their own).
+  void saveSettings(QSettings& settings) const;
+  void restoreSettings(const QSettings& settings);
 
   // The commands, as their buttons run them.
   void onStep();
@@ -97,15 +107,22 @@ class EmulatorDlg : public QDialog {
  private:
   // --- construction (EmulatorDlg.cpp, EmulatorDlgLayout.cpp) ---
   void buildControls();
-  void buildRegisterPanel();
-  void buildConverter();
+  void buildEditorColumn(QSplitter* splitter);
+  void buildViewTabs(QSplitter* splitter);
+  void buildOutputRow(QSplitter* splitter);
+  QBoxLayout* buildCommandRow();
+  QWidget* buildRegisterPanel();
+  QWidget* buildFlags();
+  QWidget* buildConverter();
+  void divideSplitters();
+  [[nodiscard]] int sourceHandle() const;
+  [[nodiscard]] int outputHandle() const;
   void connectControls();
   void initDialog();
-  QLabel* addLabel(const QString& text, const QRect& units, Qt::Alignment alignment = Qt::AlignLeft,
-                   bool enabled = true);
-  Readout* addReadout(int id, const QRect& units, const QString& text, int lineWidth = 1);
-  HoverButton* addHoverButton(int id, const QString& text, const QRect& units);
-  void addFrame(const QRect& units);
+  static QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment alignment = Qt::AlignLeft,
+                           bool enabled = true);
+  static Readout* makeReadout(QWidget* parent, int id, const QString& text, int lineWidth = 1);
+  static HoverButton* makeHoverButton(QWidget* parent, int id, const QString& text);
 
   // --- data exchange and refresh (EmulatorDlg.cpp) ---
   void updateData(bool fromControls);
@@ -137,11 +154,14 @@ class EmulatorDlg : public QDialog {
   // --- views (EmulatorDlgViews.cpp) ---
   void onTabChanged(int tab);
   void onViewScrolled(int position);
+  void onPaneLinesChanged();
+  void placeViewArea(int tab);
+  [[nodiscard]] int paneRows() const;
   void renderMemory();
   void renderDisplay();
   void showReference(int position);
   void applyPaneColours();
-  void setViewScrollRange(int maximum, int page);
+  void setViewScrollRange(int maximum, int page, bool keepPosition = false);
   void placeCaretOnPc();
   void showCaret();
   void pickByte(QPoint panePosition);
@@ -183,9 +203,12 @@ class EmulatorDlg : public QDialog {
   QIcon icon_;
 
   // Controls.
+  QSplitter* sourceSplitter_ = nullptr;  // the editor | the tab strip
+  QSplitter* outputSplitter_ = nullptr;  // the two above | the output pane and Break At
   LineNumberEdit* editor_ = nullptr;
   QComboBox* cpuBox_ = nullptr;
   QTabWidget* tabs_ = nullptr;
+  QWidget* viewArea_ = nullptr;  // the pane and its scroll bar, on the page of a view's tab
   ViewPane* pane_ = nullptr;
   QScrollBar* viewScroll_ = nullptr;
   Readout* addressLabel_ = nullptr;

@@ -91,7 +91,7 @@ void EmulatorDlg::onClear() {
       renderDisplay();
       break;
     case kReferenceTab:
-      setViewScrollRange(kReferenceScrollMaximum, kReferenceScrollPage);
+      setViewScrollRange(kReferenceScrollMaximum, referenceScrollPage(paneRows()));
       showReference(0);
       break;
     default:

@@ -1,7 +1,8 @@
 // What the window does with input before its controls see it: the window-level keys
 // (Tab in the editor, Enter and Space for Step, the cursor keys of the Memory tab, F1,
-// and Esc, which never closes the window), the pick of a byte, dropped files, closing,
-// the context menu with the About box, and the painting during a Run.
+// and Esc, which never closes the window), the pick of a byte, the wheel over the pane,
+// dropped files, closing, the context menu with the About box, and the painting during a
+// Run.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 
 #include "app/AboutDlg.h"
 #include "app/EmulatorDlg.h"
@@ -108,6 +110,11 @@ bool EmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;  // the click goes on to the pane
     }
+    case QEvent::Wheel:
+      // The wheel over the pane turns its scroll bar (the Display tab has none).
+      if (watched != pane_ || !viewScroll_->isVisible()) return false;
+      QCoreApplication::sendEvent(viewScroll_, event);
+      return true;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

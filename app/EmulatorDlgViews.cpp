@@ -3,9 +3,12 @@
 // source line and mouse port that follow the program counter.
 
 #include <QCursor>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+
+#include <algorithm>
 
 #include "app/EmulatorDlg.h"
 #include "app/ViewPane.h"
@@ -40,6 +43,7 @@ void EmulatorDlg::onTabChanged(int tab) {
   const int firstLine = editor_->firstVisibleLine();
   const bool modified = sourceModified();
   if (modified) updateData(true);
+  placeViewArea(tab);
   switch (tab) {
     case kDisplayTab:
       pane_->setCaret(std::nullopt);
@@ -48,13 +52,13 @@ void EmulatorDlg::onTabChanged(int tab) {
       break;
     case kReferenceTab:
       pane_->setCaret(std::nullopt);
-      setViewScrollRange(kReferenceScrollMaximum, kReferenceScrollPage);
+      setViewScrollRange(kReferenceScrollMaximum, referenceScrollPage(paneRows()));
       showReference(0);
       viewScroll_->show();
       break;
     default:
       viewBase_ = 0;
-      setViewScrollRange(kMemoryScrollMaximum, kMemoryScrollPage);
+      setViewScrollRange(kMemoryScrollMaximum, memoryScrollPage(paneRows()));
       renderMemory();
       viewScroll_->show();
       showCaret();
@@ -66,13 +70,42 @@ void EmulatorDlg::onTabChanged(int tab) {
   editor_->setFirstVisibleLine(firstLine);
 }
 
-void EmulatorDlg::setViewScrollRange(int maximum, int page) {
+void EmulatorDlg::placeViewArea(int tab) {
+  // The three views share one pane: it moves to the page of the tab chosen.
+  if (tab != kMemoryTab && tab != kDisplayTab && tab != kReferenceTab) return;
+  QWidget* page = tabs_->widget(tab);
+  if (viewArea_->parentWidget() == page) return;
+  page->layout()->addWidget(viewArea_);
+  viewArea_->show();
+}
+
+int EmulatorDlg::paneRows() const { return std::max(pane_->visibleLines(), 1); }
+
+void EmulatorDlg::onPaneLinesChanged() {
+  // The pane shows a different number of rows: the dump and the scroll bar's page follow,
+  // and both views stay where they were scrolled to.
+  switch (currentTab()) {
+    case kMemoryTab:
+      setViewScrollRange(kMemoryScrollMaximum, memoryScrollPage(paneRows()), true);
+      renderMemory();
+      showCaret();
+      break;
+    case kReferenceTab:
+      setViewScrollRange(kReferenceScrollMaximum, referenceScrollPage(paneRows()), true);
+      showReference(viewScroll_->value());
+      break;
+    default:
+      break;
+  }
+}
+
+void EmulatorDlg::setViewScrollRange(int maximum, int page, bool keepPosition) {
   // The thumb covers `page` positions, so its top stops at maximum - page + 1.
   const QSignalBlocker quiet(viewScroll_);
-  viewScroll_->setRange(0, maximum - page + 1);
+  viewScroll_->setRange(0, std::max(maximum - page + 1, 0));
   viewScroll_->setPageStep(page);
   viewScroll_->setSingleStep(1);
-  viewScroll_->setValue(0);
+  if (!keepPosition) viewScroll_->setValue(0);
 }
 
 void EmulatorDlg::onViewScrolled(int position) {
@@ -95,7 +128,7 @@ void EmulatorDlg::applyPaneColours() {
 
 void EmulatorDlg::renderMemory() {
   if (currentTab() != kMemoryTab) return;
-  viewText_ = ::tavrin::renderMemory(*state_, viewBase_);
+  viewText_ = ::tavrin::renderMemory(*state_, viewBase_, paneRows());
   pane_->setText(viewText_);
 }
 
@@ -123,7 +156,7 @@ void EmulatorDlg::showCaret() {
   }
   // No byte is marked while the caret's byte lies outside the dump.
   const auto offset = static_cast<int>(*caretAddress_ - viewBase_);
-  pane_->setCaret(offset < memoryBytesShown(viewBase_)
+  pane_->setCaret(offset < memoryBytesShown(viewBase_, paneRows())
                       ? std::optional<TextPosition>(memoryTextPosition(offset))
                       : std::nullopt);
 }
@@ -135,7 +168,7 @@ void EmulatorDlg::pickByte(QPoint panePosition) {
   // The pick counts rows of h - 1 pixels; the pane's rows are one line high.
   CharacterCell cell = paneCell();
   cell.height += 1;
-  const MemoryCaret picked = ::tavrin::pickByte(at.x(), at.y(), cell, viewBase_);
+  const MemoryCaret picked = ::tavrin::pickByte(at.x(), at.y(), cell, viewBase_, paneRows());
   caretAddress_ = picked.address;
   addressText_ = addressLabel(picked.address);
   updateData(false);
@@ -148,7 +181,7 @@ bool EmulatorDlg::cursorKey(int qtKey) {
   if (!key || currentTab() != kMemoryTab) return false;
   pane_->setFocus();
   const TextPosition from = pane_->caret().value_or(memoryTextPosition(0));
-  const MemoryCaret moved = moveCursor(*key, from, viewBase_);
+  const MemoryCaret moved = moveCursor(*key, from, viewBase_, paneRows());
   if (moved.scrolled) {
     // The scroll bar keeps its position.
     viewBase_ = moved.viewBase;

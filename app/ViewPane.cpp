@@ -13,6 +13,9 @@ namespace {
 
 // A blank column between the frame and the first character, as an edit control has.
 constexpr int kTextMargin = 1;
+// The screen's size in characters, the least the pane makes room for.
+constexpr int kMinimumColumns = 54;
+constexpr int kMinimumLines = 20;
 
 QStaticText staticText(const std::string& bytes) {
   QStaticText text(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
@@ -88,6 +91,24 @@ QRect ViewPane::cellRect(TextPosition position, int columns) const {
 
 int ViewPane::visibleLines() const { return contentsRect().height() / std::max(cell_.height, 1); }
 
+QSize ViewPane::minimumSizeHint() const {
+  const QMargins frame = contentsMargins();  // the frame's width among them
+  return {frame.left() + kTextMargin + kMinimumColumns * cell_.width + frame.right(),
+          frame.top() + kMinimumLines * cell_.height + frame.bottom()};
+}
+
+void ViewPane::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  announceLines();
+}
+
+void ViewPane::announceLines() {
+  const int lines = visibleLines();
+  if (lines == shownLines_) return;
+  shownLines_ = lines;
+  emit visibleLinesChanged(lines);
+}
+
 QRect ViewPane::lineRect(int line) const {
   const QRect contents = contentsRect();
   return {contents.left(), textOrigin().y() + line * cell_.height, contents.width(), cell_.height};
@@ -103,7 +124,9 @@ void ViewPane::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     measure();
+    updateGeometry();
     update();
+    announceLines();
   }
 }
 

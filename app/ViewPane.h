@@ -1,7 +1,8 @@
 #pragma once
 
-// The view pane shared by the Memory, Display and Reference tabs: up to twenty-odd lines
-// of monospaced text that the window replaces after every instruction. It paints its
+// The view pane shared by the Memory, Display and Reference tabs: the lines of monospaced
+// text that the window replaces after every instruction, as many as the pane's height
+// shows (at least the screen's 20 lines of 54 characters). It paints its
 // lines itself instead of holding a text document, and redraws only the lines whose text
 // changed, so a refresh after each instruction costs a few string comparisons unless
 // memory visibly changed. Each line is laid out once per change (QStaticText).
@@ -54,9 +55,18 @@ class ViewPane : public QFrame {
   // Lines that fit wholly.
   [[nodiscard]] int visibleLines() const;
 
+  // Room for the screen: 20 lines of 54 characters.
+  [[nodiscard]] QSize minimumSizeHint() const override;
+  [[nodiscard]] QSize sizeHint() const override { return minimumSizeHint(); }
+
+ signals:
+  // The pane's height now shows a different number of whole lines.
+  void visibleLinesChanged(int lines);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Line {
@@ -65,6 +75,7 @@ class ViewPane : public QFrame {
   };
 
   void measure();
+  void announceLines();
   [[nodiscard]] QRect lineRect(int line) const;
   void paintLine(QPainter& painter, int line);
 
@@ -75,6 +86,7 @@ class ViewPane : public QFrame {
   bool wholePane_ = false;
   std::optional<TextPosition> caret_;
   CharacterCell cell_;
+  int shownLines_ = 0;  // visibleLines() as last announced
 };
 
 }  // namespace tavrin

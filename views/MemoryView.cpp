@@ -26,11 +26,12 @@ MemoryCaret caretAt(std::uint32_t viewBase, int offset, bool scrolled) {
 
 }  // namespace
 
-std::string renderMemory(const MachineState& state, std::uint32_t viewBase) {
+std::string renderMemory(const MachineState& state, std::uint32_t viewBase, int rows) {
+  rows = memoryRows(rows);
   std::string text;
-  text.reserve(static_cast<std::size_t>(kMemoryRows * kMemoryRowWidth));
+  text.reserve(static_cast<std::size_t>(rows * kMemoryRowWidth));
   std::uint32_t a = viewBase;
-  for (int row = 0; row < kMemoryRows && a <= 0xFFFF; ++row) {
+  for (int row = 0; row < rows && a <= 0xFFFF; ++row) {
     hex::append(text, a, 4);
     text.push_back(':');
     for (int i = 0; i < kMemoryBytesPerRow && a <= 0xFFFF; ++i, ++a) {
@@ -42,10 +43,10 @@ std::string renderMemory(const MachineState& state, std::uint32_t viewBase) {
   return text;
 }
 
-std::optional<std::uint32_t> pcCaretIndex(std::uint16_t pc, std::uint32_t viewBase) {
+std::optional<std::uint32_t> pcCaretIndex(std::uint16_t pc, std::uint32_t viewBase, int rows) {
   if (pc < viewBase) return std::nullopt;
   const std::uint32_t offset = pc - viewBase;
-  if (offset >= static_cast<std::uint32_t>(memoryBytesShown(viewBase))) return std::nullopt;
+  if (offset >= static_cast<std::uint32_t>(memoryBytesShown(viewBase, rows))) return std::nullopt;
   return memoryCharacterIndex(offset);
 }
 
@@ -61,9 +62,9 @@ std::optional<std::uint32_t> sourceLineAt(const MachineState& state, std::uint16
   return line;
 }
 
-MemoryCaret pickByte(int x, int y, CharacterCell cell, std::uint32_t viewBase) {
+MemoryCaret pickByte(int x, int y, CharacterCell cell, std::uint32_t viewBase, int rows) {
   viewBase = std::min(viewBase, kLastViewBase);
-  const int shown = memoryBytesShown(viewBase);
+  const int shown = memoryBytesShown(viewBase, rows);
   const int rowsShown = (shown + kMemoryBytesPerRow - 1) / kMemoryBytesPerRow;
   // A row is taken as h - 1 pixels high.
   int row = divide(y, cell.height - 1);
@@ -77,13 +78,14 @@ MemoryCaret pickByte(int x, int y, CharacterCell cell, std::uint32_t viewBase) {
   return caretAt(viewBase, offset, false);
 }
 
-MemoryCaret moveCursor(CursorKey key, TextPosition caret, std::uint32_t viewBase) {
+MemoryCaret moveCursor(CursorKey key, TextPosition caret, std::uint32_t viewBase, int rows) {
+  rows = memoryRows(rows);
   bool scrolled = false;
   if (viewBase > kLastViewBase) {
     viewBase = kLastViewBase;
     scrolled = true;
   }
-  const int shown = memoryBytesShown(viewBase);
+  const int shown = memoryBytesShown(viewBase, rows);
   const int line = caret.line;
   const int offset =
       std::clamp(kMemoryBytesPerRow * line + (caret.column - 5) / 3, 0, shown - 1);
@@ -99,7 +101,7 @@ MemoryCaret moveCursor(CursorKey key, TextPosition caret, std::uint32_t viewBase
       target = current - kMemoryBytesPerRow;
       break;
     case CursorKey::Down:
-      if (line == kMemoryRows - 1 && viewBase < 0xFFEE) {
+      if (line == rows - 1 && viewBase < 0xFFEE) {
         viewBase += kMemoryBytesPerRow;
         scrolled = true;
       }
@@ -114,7 +116,7 @@ MemoryCaret moveCursor(CursorKey key, TextPosition caret, std::uint32_t viewBase
   if (target < viewBase) {
     viewBase -= std::min<std::uint32_t>(viewBase, kMemoryBytesPerRow);
     scrolled = true;
-  } else if (target >= static_cast<std::int64_t>(viewBase) + kMemoryViewBytes) {
+  } else if (target >= static_cast<std::int64_t>(viewBase) + rows * kMemoryBytesPerRow) {
     viewBase += kMemoryBytesPerRow;
     scrolled = true;
   }

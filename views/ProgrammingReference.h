@@ -26,9 +26,10 @@ inline constexpr int kReferenceLines = 193;
 inline constexpr int kReferenceLineWidth = 52;
 inline constexpr int kReferenceLineBytes = kReferenceLineWidth + 2;  // with CR LF
 
-// The view scroll bar while the Reference tab shows.
+// The view scroll bar while the Reference tab shows: a page is the lines the pane shows
+// (20 at the window's default size).
 inline constexpr int kReferenceScrollMaximum = kReferenceLines;
-inline constexpr int kReferenceScrollPage = 20;
+constexpr int referenceScrollPage(int rows) { return rows < 1 ? 1 : rows; }
 
 // Where the text's columns are.
 inline constexpr int kReferenceMnemonicColumn = 6;

@@ -2,12 +2,14 @@
 
 // The main window as a test drives it: controls found by their numbers, programs typed
 // or pasted into the editor, buttons clicked with the mouse, and the file dialogs
-// answered without a modal dialog.
+// answered without a modal dialog. Qt's own settings (the file dialogs keep some) go to
+// its test folder, never to the user's.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -42,7 +44,7 @@ class ScriptedFileDialogs : public FileDialogs {
 
 class Window {
  public:
-  Window() : dialog_(std::make_unique<EmulatorDlg>()) {
+  Window() : dialog_((QStandardPaths::setTestModeEnabled(true), std::make_unique<EmulatorDlg>())) {
     auto dialogs = std::make_unique<ScriptedFileDialogs>();
     files_ = dialogs.get();
     dialog_->setFileDialogs(std::move(dialogs));

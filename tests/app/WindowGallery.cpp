@@ -4,7 +4,8 @@
 //   window_gallery [output folder, default /tmp]
 // It writes tavrin-window-memory.png (a program loaded and stepped), -display.png (the
 // program's greeting on the screen), -settings.png (Break At, converter and interrupt
-// lines), and tavrin-about.png.
+// lines), -large.png (the first state in a window of 1280 x 800 pixels), and
+// tavrin-about.png.
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
   auto* step = control<QPushButton>(window, 1001);
   for (int i = 0; i < 8; ++i) step->click();
   save(window, folder, QStringLiteral("tavrin-window-memory.png"));
+  const QSize normal = window.size();
+  window.resize(1280, 800);
+  save(window, folder, QStringLiteral("tavrin-window-large.png"));
+  window.resize(normal);
 
   for (int i = 0; i < 120; ++i) step->click();
   control<QTabWidget>(window, 1011)->setCurrentIndex(1);

@@ -67,7 +67,40 @@ TEST(MemoryDump, ScrollPositionsOutsideTheBarAreClamped) {
 TEST(MemoryDump, BasePastMemoryShowsNothing) {
   auto state = addressPattern();
   EXPECT_EQ(renderMemory(*state, 0x10000), "");
-  EXPECT_EQ(memoryBytesShown(0x10000), 0);
+  EXPECT_EQ(memoryBytesShown(0x10000, 20), 0);
+}
+
+// A taller or shorter pane shows as many rows as it has room for, down to one row and no
+// further than the last byte of memory.
+TEST(MemoryDump, AsManyRowsAsThePaneShows) {
+  struct Case {
+    std::uint32_t base;
+    int rows;
+    int rowsShown;
+    const char* lastRow;  // its address
+  };
+  const Case cases[] = {
+      {0x0100, 20, 20, "0230:"}, {0x0100, 7, 7, "0160:"},    {0x0100, 1, 1, "0100:"},
+      {0x0100, 0, 1, "0100:"},   {0x0100, -5, 1, "0100:"},   {0xFE00, 40, 32, "FFF0:"},
+      {0x0000, 5000, 4096, "FFF0:"}, {0x0100, 45, 45, "03C0:"},
+  };
+  auto state = addressPattern();
+  for (const Case& c : cases) {
+    const std::string text = renderMemory(*state, c.base, c.rows);
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(c.rowsShown) * 55u) << c.rows;
+    EXPECT_EQ(text.substr(text.size() - 55, 5), c.lastRow) << c.rows;
+    EXPECT_EQ(memoryBytesShown(c.base, c.rows), 16 * c.rowsShown) << c.rows;
+  }
+}
+
+// A page of the scroll bar is two rows less than the pane shows: 18 of the 20 rows at the
+// window's default size.
+TEST(MemoryDump, ScrollPageKeepsTwoRowsInView) {
+  EXPECT_EQ(memoryScrollPage(20), 18);
+  EXPECT_EQ(memoryScrollPage(33), 31);
+  EXPECT_EQ(memoryScrollPage(3), 1);
+  EXPECT_EQ(memoryScrollPage(2), 1);
+  EXPECT_EQ(memoryScrollPage(0), 1);
 }
 
 // --- the caret --------------------------------------------------------------------------
@@ -98,19 +131,25 @@ TEST(MemoryCaretIndex, PcCaret) {
   struct Case {
     std::uint16_t pc;
     std::uint32_t base;
+    int rows;
     std::optional<std::uint32_t> index;
   };
   const Case cases[] = {
-      {0x0100, 0x0100, 6u},
-      {0x023F, 0x0100, 1096u},        // last byte of row 19
-      {0x0240, 0x0100, std::nullopt},  // one byte further: no caret
-      {0x00FF, 0x0100, std::nullopt},  // below the base
-      {0xFFFF, 0xFEE0, 986u},          // last byte of the eighteenth row
-      {0xFFFF, 0xFFF0, 51u},
-      {0x0000, 0xFFF0, std::nullopt},  // the dump does not wrap to 0x0000
+      {0x0100, 0x0100, 20, 6u},
+      {0x023F, 0x0100, 20, 1096u},        // last byte of row 19
+      {0x0240, 0x0100, 20, std::nullopt},  // one byte further: no caret
+      {0x00FF, 0x0100, 20, std::nullopt},  // below the base
+      {0xFFFF, 0xFEE0, 20, 986u},          // last byte of the eighteenth row
+      {0xFFFF, 0xFFF0, 20, 51u},
+      {0x0000, 0xFFF0, 20, std::nullopt},  // the dump does not wrap to 0x0000
+      {0x0240, 0x0100, 30, 1106u},         // row 20 of a taller pane: 55 * 20 + 6
+      {0x02DF, 0x0100, 30, 1646u},         // last byte of its row 29
+      {0x02E0, 0x0100, 30, std::nullopt},
+      {0x0130, 0x0100, 3, std::nullopt},   // past a pane of three rows
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pcCaretIndex(c.pc, c.base), c.index) << std::hex << c.pc << " " << c.base;
+    EXPECT_EQ(pcCaretIndex(c.pc, c.base, c.rows), c.index)
+        << std::hex << c.pc << " " << c.base << std::dec << " " << c.rows;
   }
 }
 
@@ -137,6 +176,7 @@ struct PickCase {
   int y;
   std::uint32_t base;
   int offset;
+  int rows = 20;
 };
 
 class MemoryPick : public ::testing::TestWithParam<PickCase> {};
@@ -147,7 +187,7 @@ constexpr CharacterCell kCell{8, 12};
 
 TEST_P(MemoryPick, PicksTheByte) {
   const PickCase& c = GetParam();
-  const MemoryCaret caret = pickByte(c.x, c.y, kCell, c.base);
+  const MemoryCaret caret = pickByte(c.x, c.y, kCell, c.base, c.rows);
   EXPECT_EQ(caret.offset, c.offset);
   EXPECT_EQ(caret.address, static_cast<std::uint16_t>(c.base + static_cast<std::uint32_t>(c.offset)));
   EXPECT_EQ(caret.viewBase, c.base);
@@ -169,14 +209,17 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"right of the last byte", 2000, 19 * 11, 0x0100, 319},
         PickCase{"above the pane, in its frame", 6 * 8 + 4, -3, 0x0100, 0},
         PickCase{"below the only row at the top of memory", 100, 5 * 11, 0xFFF0, 0},
-        PickCase{"last byte of memory", 51 * 8 + 4, 0, 0xFFF0, 15}),
+        PickCase{"last byte of memory", 51 * 8 + 4, 0, 0xFFF0, 15},
+        PickCase{"row 25 of a pane of 30 rows", 21 * 8 + 1, 25 * 11, 0x0100, 405, 30},
+        PickCase{"below the last of 7 rows", 21 * 8 + 1, 7 * 11, 0x0100, 0, 7},
+        PickCase{"last row of 7", 52 * 8 + 4, 6 * 11, 0x0100, 111, 7}),
     [](const ::testing::TestParamInfo<PickCase>& p) { return std::to_string(p.index); });
 
 TEST(MemoryPickCell, DegenerateCellSizesStayInsideTheView) {
   for (CharacterCell cell : {CharacterCell{0, 0}, CharacterCell{1, 1}, CharacterCell{-4, -4}}) {
     for (int x : {-50, 0, 7, 500}) {
       for (int y : {-50, 0, 7, 500}) {
-        const MemoryCaret caret = pickByte(x, y, cell, 0x0100);
+        const MemoryCaret caret = pickByte(x, y, cell, 0x0100, 20);
         ASSERT_GE(caret.offset, 0);
         ASSERT_LT(caret.offset, 320);
       }
@@ -194,13 +237,14 @@ struct KeyCase {
   std::uint32_t newBase;
   int offset;
   std::uint16_t address;
+  int rows = 20;
 };
 
 class MemoryCursorKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(MemoryCursorKeys, MovesTheCaret) {
   const KeyCase& c = GetParam();
-  const MemoryCaret caret = moveCursor(c.key, c.caret, c.base);
+  const MemoryCaret caret = moveCursor(c.key, c.caret, c.base, c.rows);
   EXPECT_EQ(caret.viewBase, c.newBase);
   EXPECT_EQ(caret.scrolled, c.newBase != c.base);
   EXPECT_EQ(caret.offset, c.offset);
@@ -242,21 +286,33 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"left from the first byte shown scrolls", CursorKey::Left, at(0, 0), 0x0100,
                 0x00F0, 15, 0x00FF},
         KeyCase{"right from the last byte shown scrolls", CursorKey::Right, at(19, 15), 0x0100,
-                0x0110, 304, 0x0240}),
+                0x0110, 304, 0x0240},
+        KeyCase{"down on row 19 of 30 moves down", CursorKey::Down, at(19, 3), 0x1000, 0x1000,
+                323, 0x1143, 30},
+        KeyCase{"down on the last of 30 rows scrolls", CursorKey::Down, at(29, 3), 0x1000,
+                0x1010, 467, 0x11E3, 30},
+        KeyCase{"down on the last of 5 rows scrolls", CursorKey::Down, at(4, 3), 0x1000, 0x1010,
+                67, 0x1053, 5},
+        KeyCase{"right from the last byte of 5 rows scrolls", CursorKey::Right, at(4, 15),
+                0x0100, 0x0110, 64, 0x0150, 5},
+        KeyCase{"a single row scrolls both ways", CursorKey::Up, at(0, 9), 0x0100, 0x00F0, 9,
+                0x00F9, 1}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return std::to_string(p.index); });
 
 TEST(MemoryCursorKeysEdges, DownAtFEC0LeavesNineteenRows) {
-  const MemoryCaret caret = moveCursor(CursorKey::Down, at(19, 0), 0xFEC0);
+  const MemoryCaret caret = moveCursor(CursorKey::Down, at(19, 0), 0xFEC0, 20);
   EXPECT_EQ(caret.viewBase, 0xFED0u);
-  EXPECT_EQ(memoryBytesShown(caret.viewBase), 19 * 16);
+  EXPECT_EQ(memoryBytesShown(caret.viewBase, 20), 19 * 16);
 }
 
 TEST(MemoryCursorKeysEdges, CaretOffTheBytesIsHeldInsideTheView) {
-  for (CursorKey key : {CursorKey::Left, CursorKey::Right, CursorKey::Up, CursorKey::Down}) {
-    for (TextPosition p : {TextPosition{-3, -9}, TextPosition{40, 200}, TextPosition{0, 0}}) {
-      const MemoryCaret caret = moveCursor(key, p, 0x0100);
-      ASSERT_GE(caret.offset, 0);
-      ASSERT_LT(caret.offset, memoryBytesShown(caret.viewBase));
+  for (int rows : {1, 7, 20, 33}) {
+    for (CursorKey key : {CursorKey::Left, CursorKey::Right, CursorKey::Up, CursorKey::Down}) {
+      for (TextPosition p : {TextPosition{-3, -9}, TextPosition{40, 200}, TextPosition{0, 0}}) {
+        const MemoryCaret caret = moveCursor(key, p, 0x0100, rows);
+        ASSERT_GE(caret.offset, 0);
+        ASSERT_LT(caret.offset, memoryBytesShown(caret.viewBase, rows));
+      }
     }
   }
 }
