@@ -1,8 +1,8 @@
 // What the window does with input before its controls see it: the window-level keys
 // (Tab in the editor, Enter and Space for Step, the cursor keys of the Memory tab, F1,
 // and Esc, which never closes the window), the pick of a byte, the wheel over the pane,
-// dropped files, closing, the context menu with the About box, and the painting during a
-// Run.
+// dropped files, closing, the context menu with the About box (outside a Run: during one
+// the right button is the program's), and the painting during a Run.
 
 #include <QAbstractButton>
 #include <QApplication>

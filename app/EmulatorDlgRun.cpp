@@ -57,9 +57,11 @@ void EmulatorDlg::onRun() {
 void EmulatorDlg::runLoop() {
   run_.begin(breakSetting());
   {
-    const RunInputFilter input(*state_, run_);
+    RunInputFilter input(*state_, run_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     while (run_.running()) {
+      // A button released where the window did not see it is up for the program too.
+      input.followButtons(QGuiApplication::mouseButtons());
       if (!state_->waitingForInput) executeAndShow();
       // The value is read again each pass: the user may change it while the program runs.
       run_.endPass(breakSetting());

@@ -1,6 +1,7 @@
 #include "app/RunInputFilter.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -10,14 +11,35 @@
 
 namespace tavrin {
 
-RunInputFilter::RunInputFilter(MachineState& state, RunController& run) : state_(state), run_(run) {
+namespace {
+
+constexpr Qt::MouseButtons kPortButtons = Qt::LeftButton | Qt::RightButton;
+
+}  // namespace
+
+RunInputFilter::RunInputFilter(MachineState& state, RunController& run)
+    : state_(state), run_(run), known_(QGuiApplication::mouseButtons() & kPortButtons) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
 RunInputFilter::~RunInputFilter() { QCoreApplication::instance()->removeEventFilter(this); }
 
+void RunInputFilter::storeButton(Qt::MouseButton button, bool down) {
+  known_.setFlag(button, down);
+  storeMouseButton(state_, button == Qt::LeftButton ? MouseButton::Left : MouseButton::Right, down);
+}
+
+void RunInputFilter::followButtons(Qt::MouseButtons down) {
+  down &= kPortButtons;
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    if (known_.testFlag(button) != down.testFlag(button)) storeButton(button, down.testFlag(button));
+  }
+}
+
 bool RunInputFilter::eventFilter(QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
+  // The right button belongs to the program: no context menu, from the mouse or the keys.
+  if (type == QEvent::ContextMenu) return true;
   const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
   const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                       type == QEvent::MouseButtonDblClick;
@@ -36,8 +58,9 @@ bool RunInputFilter::eventFilter(QObject* receiver, QEvent* event) {
   }
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const bool down = type != QEvent::MouseButtonRelease;
-  if (mouse->button() == Qt::LeftButton) storeMouseButton(state_, MouseButton::Left, down);
-  if (mouse->button() == Qt::RightButton) storeMouseButton(state_, MouseButton::Right, down);
+  if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton) {
+    storeButton(mouse->button(), down);
+  }
   return false;
 }
 

@@ -4,11 +4,16 @@
 // application before it goes its normal way: Esc stops the Run (and goes no further),
 // every other key stores its virtual-key code in a key port, and a mouse button sets or
 // clears its bit in a mouse port. Keys and buttons of the character class end a WAI.
+// During a Run the right button is the program's input, so no context menu opens.
 // It installs itself on the application when constructed and leaves when destroyed.
 //
 // Qt offers an input event to the widget it is for and then to that widget's parents
 // while none accepts it; storing a port is the same however often it is done, so the
 // filter need not tell those deliveries apart.
+//
+// A button's bit follows the button: a release that no widget of the window saw (a pop-up
+// or another window took it) is caught up with at the next pass of the Run loop, from the
+// buttons the application knows to be down.
 
 #include <QObject>
 
@@ -24,12 +29,19 @@ class RunInputFilter : public QObject {
   RunInputFilter(MachineState& state, RunController& run);
   ~RunInputFilter() override;
 
+  // The Run loop's pass: a button whose state changed without an event here gets its
+  // port bit stored now.
+  void followButtons(Qt::MouseButtons down);
+
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override;
 
  private:
+  void storeButton(Qt::MouseButton button, bool down);
+
   MachineState& state_;
   RunController& run_;
+  Qt::MouseButtons known_;  // the buttons as the ports last learned them
 };
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 // usable between instructions. Every Run here ends by itself or by an event the test
 // sends; a last timer presses Stop should a fault keep one going.
 
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,6 +48,32 @@ QString waitThenStore(const char* first, const char* second) {
                         "\t.setw $FFFE,start\n")
       .arg(QLatin1String(first), QLatin1String(second));
 }
+
+// Closes every pop-up menu or list that opens while it lives, and counts the menus, so
+// that a menu which should not open cannot hold a test in its loop.
+class PopupWatch {
+ public:
+  PopupWatch() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr) return;
+      if (qobject_cast<QMenu*>(popup) != nullptr) ++menus_;
+      popup->close();
+    });
+    poll_.start(5);
+  }
+  [[nodiscard]] int menus() const { return menus_; }
+
+ private:
+  QTimer poll_;
+  int menus_ = 0;
+};
+
+// The middle of the view pane, in the coordinates of the window's own window: a press
+// there goes the way a real one does, through the application to the widget under it.
+QPoint paneCentre(Window& w) { return w.pane()->mapTo(&w.dialog(), w.pane()->rect().center()); }
+
+bool buttonBit(Window& w, int port) { return (w.machine().memory[static_cast<std::size_t>(port)] & 0x80) != 0; }
 
 }  // namespace
 
@@ -325,6 +352,74 @@ class RunTest : public QObject {
     QCOMPARE(w.readout(kPcReadout), QStringLiteral("0100"));
     w.click(kStepButton);
     QCOMPARE(w.readout(kPcReadout), QStringLiteral("0101"));
+  }
+
+  void rightButtonDuringARunIsTheProgramsNotTheMenus() {
+    Window w;
+    w.paste(kForever);
+    const PopupWatch popups;
+    bool heldBit = false;
+    bool runningWhileHeld = false;
+    bool releasedBit = true;
+    QWindow* window = w.dialog().windowHandle();
+    w.run([&] {
+      QTest::mousePress(window, Qt::RightButton, {}, paneCentre(w));
+      QTimer::singleShot(30, &w.dialog(), [&] {
+        heldBit = buttonBit(w, kMouseRowPort);
+        runningWhileHeld = w.dialog().isRunning();
+        QTest::mouseRelease(window, Qt::RightButton, {}, paneCentre(w));
+        QTimer::singleShot(30, &w.dialog(), [&] {
+          releasedBit = buttonBit(w, kMouseRowPort);
+          w.click(kStopButton);
+        });
+      });
+    });
+    QVERIFY(!w.guardFired());
+    QVERIFY(heldBit);           // bit 7 of 0xFFF3 while the button is held
+    QVERIFY(runningWhileHeld);  // and the program went on meanwhile
+    QVERIFY(!releasedBit);
+    QCOMPARE(popups.menus(), 0);
+    QVERIFY(w.dialog().executedInstructions() > 3);
+
+    // Outside a Run the right button opens the menu with the About box.
+    QTest::mouseClick(window, Qt::RightButton, {}, paneCentre(w));
+    QTRY_COMPARE(popups.menus(), 1);
+  }
+
+  void aButtonReleaseTheWindowDidNotSeeClearsItsBit() {
+    // The left button goes down over the pane, F1 opens the About box, the button comes
+    // up over the window, which the box blocks, and Enter closes the box: no widget saw
+    // that release, but the application learns that the button is up, and so does the
+    // program.
+    Window w;
+    w.paste(kForever);
+    QWindow* window = w.dialog().windowHandle();
+    bool heldBit = false;
+    bool bitWhileAboutOpen = false;
+    bool bitAfterAbout = true;
+    QTimer aboutWatch;
+    QObject::connect(&aboutWatch, &QTimer::timeout, [&] {
+      QWidget* about = QApplication::activeModalWidget();
+      if (about == nullptr || about == &w.dialog()) return;
+      aboutWatch.stop();
+      QTest::mouseRelease(window, Qt::LeftButton, {}, paneCentre(w));
+      bitWhileAboutOpen = buttonBit(w, kMouseColumnPort);
+      QTest::keyClick(about, Qt::Key_Return);  // OK, without a click of its own
+    });
+    w.run([&] {
+      QTest::mousePress(window, Qt::LeftButton, {}, paneCentre(w));
+      heldBit = buttonBit(w, kMouseColumnPort);
+      aboutWatch.start(10);
+      QTest::keyClick(w.control<QWidget>(kStepButton), Qt::Key_F1);  // returns when the box closed
+      QTimer::singleShot(30, &w.dialog(), [&] {
+        bitAfterAbout = buttonBit(w, kMouseColumnPort);
+        w.click(kStopButton);
+      });
+    });
+    QVERIFY(!w.guardFired());
+    QVERIFY(heldBit);
+    QVERIFY(bitWhileAboutOpen);  // the release went to no widget
+    QVERIFY(!bitAfterAbout);
   }
 
   void haltAndCatchFireIsAStoreOnTheM6811() {
