@@ -1,6 +1,8 @@
 #include "app/FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace tavrin {
@@ -49,7 +51,19 @@ QString FileDialogs::openFileName(QWidget* parent) {
 QString FileDialogs::saveFileName(QWidget* parent, const QString& initialPath) {
   QFileDialog dialog(parent);
   configureSave(dialog, initialPath);
-  return chosen(dialog);
+  for (;;) {
+    const QString path = chosen(dialog);
+    if (path.isEmpty() || QFileInfo::exists(path) || confirmCreate(parent, path)) return path;
+    // No: the dialog comes back with the name, for another one or Cancel.
+    dialog.selectFile(path);
+  }
+}
+
+bool FileDialogs::confirmCreate(QWidget* parent, const QString& path) {
+  const QString question = QStringLiteral("%1\nThis file does not exist.\n\nCreate the file?")
+                               .arg(QDir::toNativeSeparators(path));
+  return QMessageBox::question(parent, QStringLiteral("Save As"), question,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void FileDialogs::showFileError(QWidget* parent, const QString& message) {

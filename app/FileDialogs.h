@@ -16,9 +16,12 @@ class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
 
-  // The chosen path, or an empty text when the user cancelled.
+  // The chosen path, or an empty text when the user cancelled. Saving under a name that
+  // no file has yet asks first whether to create the file; No returns to the dialog.
   virtual QString openFileName(QWidget* parent);
   virtual QString saveFileName(QWidget* parent, const QString& initialPath);
+  // The question before a new file is created: true for Yes.
+  virtual bool confirmCreate(QWidget* parent, const QString& path);
   // A warning box naming the file and the cause.
   virtual void showFileError(QWidget* parent, const QString& message);
 
@@ -27,7 +30,7 @@ class FileDialogs {
   static inline const QString kDefaultSuffix = QStringLiteral("txt");
   // The settings of the two dialogs: the filters, the default suffix, an existing file
   // to open; for saving, the current path pre-filled and a question before an existing
-  // file is replaced.
+  // file is replaced (the one before a new file is created is saveFileName's).
   static void configureOpen(QFileDialog& dialog);
   static void configureSave(QFileDialog& dialog, const QString& initialPath);
 };

@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -52,6 +54,54 @@ void drop(Window& w, const QStringList& paths, QWidget* target = nullptr) {
   QApplication::sendEvent(onto, &enter);
   QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(onto, &dropped);
+}
+
+// Answers the modal windows that open, in order: each step waits for a window of the kind
+// it takes and returns false for any other. A step's keys and clicks go out once the poll
+// has returned, so that a window they open in turn finds the poll ready for it.
+class ModalAnswers {
+ public:
+  using Step = std::function<bool(QWidget*)>;
+  explicit ModalAnswers(QWidget* window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || modal == window_ || !modal->isVisible() || done()) return;
+      if (steps_[next_](modal)) ++next_;
+    });
+    poll_.start(10);
+  }
+  [[nodiscard]] bool done() const { return next_ == steps_.size(); }
+
+ private:
+  QWidget* window_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  QTimer poll_;
+};
+
+// The save dialog's step: types `path` as the file name and presses Enter.
+ModalAnswers::Step nameTheFile(const QString& path) {
+  return [path](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return false;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) qFatal("the file dialog has no name field");
+    name->setText(path);
+    QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    return true;
+  };
+}
+
+// A question's step: keeps its text and presses the button.
+ModalAnswers::Step answer(QMessageBox::StandardButton button, QString& text) {
+  return [button, &text](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) return false;
+    text = box->text();
+    QAbstractButton* choice = box->button(button);
+    QTimer::singleShot(0, choice, [choice] { QTest::mouseClick(choice, Qt::LeftButton); });
+    return true;
+  };
 }
 
 }  // namespace
@@ -283,6 +333,58 @@ class FileCommandTest : public QObject {
     QVERIFY(w.files().errors.first().contains(w.files().savePath));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("\tnop\n"));
     QCOMPARE(readAll(blocker), QByteArray("x"));
+  }
+
+  void saveOfANewNameAsksBeforeCreatingTheFile() {
+    Window w;
+    w.dialog().setFileDialogs(std::make_unique<FileDialogs>());  // the real dialogs
+    w.paste(QStringLiteral("\tnop\n"));
+    const QString path = dir_.filePath(QStringLiteral("created.asm"));
+
+    // No: the dialog comes back with the name; Cancel then leaves everything as it was.
+    QString question;
+    QString nameOfferedAgain;
+    {
+      const ModalAnswers answers(&w.dialog(), {nameTheFile(path), answer(QMessageBox::No, question),
+                                               [&](QWidget* modal) {
+                                                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                                 if (dialog == nullptr) return false;
+                                                 nameOfferedAgain = dialog->findChild<QLineEdit*>(
+                                                     QStringLiteral("fileNameEdit"))->text();
+                                                 QTimer::singleShot(0, dialog, [dialog] {
+                                                   QTest::keyClick(dialog, Qt::Key_Escape);
+                                                 });
+                                                 return true;
+                                               }});
+      w.click(kSaveButton);
+      QVERIFY(answers.done());
+    }
+    QVERIFY2(question.contains(QDir::toNativeSeparators(path)), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("Create the file?")), qPrintable(question));
+    QCOMPARE(nameOfferedAgain, QStringLiteral("created.asm"));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(w.dialog().filePath().isEmpty());
+
+    // Yes: the file is created and written.
+    {
+      const ModalAnswers answers(&w.dialog(), {nameTheFile(path), answer(QMessageBox::Yes, question)});
+      w.click(kSaveButton);
+      QVERIFY(answers.done());
+    }
+    QCOMPARE(readAll(path), QByteArray("\tnop\n"));
+    QCOMPARE(w.dialog().filePath(), path);
+
+    // A file that exists is not created: the only question is whether to replace it.
+    w.paste(QStringLiteral("\tinx\n"));
+    question.clear();
+    {
+      const ModalAnswers answers(&w.dialog(), {nameTheFile(path), answer(QMessageBox::Yes, question)});
+      w.click(kSaveButton);
+      QVERIFY(answers.done());
+    }
+    QVERIFY2(!question.contains(QStringLiteral("Create")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("already exists")), qPrintable(question));
+    QCOMPARE(readAll(path), QByteArray("\tnop\n\tinx\n"));
   }
 
   void fileDialogsHaveTheFiltersAndTheSuffix() {
