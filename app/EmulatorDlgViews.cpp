@@ -61,6 +61,10 @@ void EmulatorDlg::onTabChanged(int tab) {
       setViewScrollRange(kMemoryScrollMaximum, memoryScrollPage(paneRows()));
       renderMemory();
       viewScroll_->show();
+      // The block marks the PC's byte, as after an instruction, whatever was marked
+      // when another tab was chosen.
+      caretAddress_ = state_->PC;
+      addressText_ = addressLabel(state_->PC);
       showCaret();
       break;
   }

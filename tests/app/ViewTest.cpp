@@ -150,6 +150,24 @@ class ViewTest : public QObject {
     QVERIFY(!w.pane()->caret());
   }
 
+  void afterATabSwitchTheBlockMarksThePcsByte() {
+    Window w;
+    w.paste(kProgram);
+    w.click(kStepButton);  // PC 0102
+    QTest::mouseClick(w.pane(), Qt::LeftButton, {}, cellCentre(w.pane(), 0, 6));  // byte 0000
+    QCOMPARE(w.pane()->caret(), std::optional<TextPosition>(TextPosition{0, 6}));
+    selectTab(w, 2);
+    selectTab(w, 0);
+    QCOMPARE(w.pane()->caret(), std::optional<TextPosition>(TextPosition{16, 12}));
+    QCOMPARE(w.address(), QStringLiteral("ADDRESS: 0102"));
+    // A Step on the Display tab moves the PC; back on the Memory tab the block follows.
+    selectTab(w, 1);
+    w.click(kStepButton);  // PC 0104
+    selectTab(w, 0);
+    QCOMPARE(w.pane()->caret(), std::optional<TextPosition>(TextPosition{16, 18}));
+    QCOMPARE(w.address(), QStringLiteral("ADDRESS: 0104"));
+  }
+
   void displayTabShowsTheScreen() {
     Window w;
     w.paste(QStringLiteral(
