@@ -36,6 +36,9 @@ const char* const kUsage =
 
 namespace {
 
+// More threads than this would only wait for each other.
+constexpr std::uint64_t kMostJobs = 4096;
+
 // Every value as CLI11 hands it over; read and checked afterwards, so that each message
 // names the option, the text and the range.
 struct Texts {
@@ -301,7 +304,10 @@ class Reader {
     if (!t_.jobs.empty()) {
       std::string why;
       const auto jobs = readCount(t_.jobs, 1, why);
-      if (!jobs || *jobs > 4096) return fail("-j " + t_.jobs + ": " + (jobs ? "at most 4096" : why));
+      if (!jobs) return fail("-j " + t_.jobs + ": " + why);
+      if (*jobs > kMostJobs) {
+        return fail("-j " + t_.jobs + ": " + t_.jobs + " is too big (at most " + std::to_string(kMostJobs) + ")");
+      }
       o_.check.jobs = static_cast<unsigned>(*jobs);
     }
     return true;
