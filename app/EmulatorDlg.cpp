@@ -58,8 +58,7 @@ QIcon tavrinIcon() {
 EmulatorDlg::EmulatorDlg(QWidget* parent)
     : QDialog(parent),
       state_(std::make_unique<MachineState>()),
-      cpu_(*state_),
-      run_(*state_),
+      debugger_(*state_),
       units_(DialogUnits::forFont(dialogFont())),
       icon_(tavrinIcon()) {
   fileDialogs_ = std::make_unique<FileDialogs>();
@@ -107,7 +106,7 @@ void EmulatorDlg::connectControls() {
           [this](const QString& text) { breakValueText_ = text; });
   connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] { ++editorChanges_; });
   // A Run loop on the stack would keep the application from quitting.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { run_.stop(); });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { debugger_.stop(); });
 
   // The window-level keys, clicks and drops, for every control.
   installEventFilter(this);
@@ -170,7 +169,7 @@ void EmulatorDlg::updateData(bool fromControls) {
     sourceAssigned_ = false;
     breakIndex_ = breakBox_->currentIndex();
     breakValueText_ = breakValue_->text();
-    state_->cpuModel = cpuBox_->currentIndex() == 0 ? CpuModel::M6800 : CpuModel::M6811;
+    debugger_.setModel(cpuBox_->currentIndex() == 0 ? CpuModel::M6800 : CpuModel::M6811);
     return;
   }
 
@@ -296,7 +295,7 @@ void EmulatorDlg::raiseInterrupt(Interrupt which, const QString& message) {
   appendOutput(QStringLiteral("\r\n%1 \r\n").arg(message));
   updateData(false);
   // Taken by the next instruction, a Step or the Run's next pass.
-  ::tavrin::requestInterrupt(*state_, which);
+  debugger_.requestInterrupt(which);
 }
 
 void EmulatorDlg::onInterruptRequest() {

@@ -29,8 +29,7 @@
 
 #include "app/DialogUnits.h"
 #include "app/FileText.h"
-#include "emulator/CpuCore.h"
-#include "emulator/RunController.h"
+#include "debugger/Debugger.h"
 #include "machine/MachineState.h"
 #include "views/BaseConverter.h"
 #include "views/MemoryView.h"
@@ -73,7 +72,7 @@ class EmulatorDlg : public QDialog {
   bool loadFile(const QString& path);
 
   [[nodiscard]] const MachineState& machine() const { return *state_; }
-  [[nodiscard]] bool isRunning() const { return run_.running(); }
+  [[nodiscard]] bool isRunning() const { return debugger_.running(); }
   [[nodiscard]] const QString& filePath() const { return filePath_; }
   [[nodiscard]] TextFormat fileFormat() const { return fileFormat_; }
   [[nodiscard]] std::uint32_t viewBase() const { return viewBase_; }
@@ -148,6 +147,8 @@ class EmulatorDlg : public QDialog {
   // --- Step, Run, Stop (EmulatorDlgRun.cpp) ---
   bool assembleIfModified(bool restoreBanner);
   void executeAndShow();
+  void runPass();
+  void showInstruction(std::uint16_t ir);
   void runLoop();
   void haltAndCatchFire();
 
@@ -194,10 +195,9 @@ class EmulatorDlg : public QDialog {
   void onBaseButton(int radix);
   void updateKeypad();
 
-  // The machine comes first: the CPU core and the run control refer to it.
+  // The machine comes first: the debugger, with the CPU core and the Run loop, refers to it.
   std::unique_ptr<MachineState> state_;
-  CpuCore cpu_;
-  RunController run_;
+  Debugger debugger_;
   BaseConverter converter_;
   DialogUnits units_;
   QIcon icon_;

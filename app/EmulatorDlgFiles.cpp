@@ -83,9 +83,8 @@ void EmulatorDlg::onClear() {
   fileFormat_ = {};
   setSourceText({});
   viewText_.clear();
-  state_->clearLineMap();
-  state_->clearMemory();  // the screen and the input ports with it
-  state_->reset();        // the registers from the empty vectors, the banner on the screen
+  debugger_.clearProgram();  // the screen and the input ports with it
+  state_->reset();           // the registers from the empty vectors, the banner on the screen
   switch (currentTab()) {
     case kDisplayTab:
       renderDisplay();

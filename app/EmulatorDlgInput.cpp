@@ -38,7 +38,7 @@ bool EmulatorDlg::windowKey(QObject* receiver, QKeyEvent* event) {
     return true;
   }
   // During a Run the keys go their normal way; the Run has already seen them.
-  if (run_.running()) return false;
+  if (debugger_.running()) return false;
 
   // A key goes to the control with the focus (and on to its parents while unused).
   const bool inEditor = receiver == editor_;
@@ -105,7 +105,7 @@ bool EmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
       return windowKey(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (watched == pane_ && mouse->button() == Qt::LeftButton && !run_.running()) {
+      if (watched == pane_ && mouse->button() == Qt::LeftButton && !debugger_.running()) {
         pickByte(mouse->position().toPoint());
       }
       return false;  // the click goes on to the pane
@@ -131,7 +131,7 @@ bool EmulatorDlg::deferPaint() {
   // A modal dialog or menu opened during a Run has a loop of its own, which would not
   // paint the deferred changes: then the window paints as usual.
   const QWidget* modal = QApplication::activeModalWidget();
-  if (!run_.running() || (modal != nullptr && modal != this) ||
+  if (!debugger_.running() || (modal != nullptr && modal != this) ||
       QApplication::activePopupWidget() != nullptr) {
     return false;
   }
@@ -155,7 +155,7 @@ void EmulatorDlg::paintDeferred(bool now) {
 
 void EmulatorDlg::reject() {
   // Closing ends a Run first; nothing is saved and nothing is asked.
-  run_.stop();
+  debugger_.stop();
   QDialog::reject();
 }
 

@@ -38,7 +38,7 @@
 #include "controls/ConvertEdit.h"
 #include "controls/HoverButton.h"
 #include "controls/LineNumberEdit.h"
-#include "emulator/RunController.h"
+#include "debugger/Debugger.h"
 
 namespace tavrin {
 
@@ -157,6 +157,12 @@ void EmulatorDlg::buildEditorColumn(QSplitter* splitter) {
   auto* box = new QVBoxLayout(column);
   box->setSpacing(0);
 
+  // The editor first: the keyboard's focus goes from it to the CPU box and on.
+  editor_ = new LineNumberEdit(column);
+  name(editor_, kSourceEditor);
+  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
   auto* head = new QHBoxLayout;
   head->setSpacing(0);
   QLabel* caption = makeLabel(column, QStringLiteral("Assembly Program"));
@@ -175,10 +181,6 @@ void EmulatorDlg::buildEditorColumn(QSplitter* splitter) {
   box->addLayout(head);
   box->addSpacing(units_.y(kEditorUnits.y()) - units_.y(17));
 
-  editor_ = new LineNumberEdit(column);
-  name(editor_, kSourceEditor);
-  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   box->addWidget(editor_, 1);
   // Below the editor the column ends where the tab strip does.
   const int editorBottom = units_.y(kEditorUnits.y() + kEditorUnits.height());
@@ -275,6 +277,10 @@ QBoxLayout* EmulatorDlg::buildCommandRow() {
   row->setSpacing(0);
   const QSize command = units_.toPixels(kClearUnits).size();
   const QSize run = units_.toPixels(kStepUnits).size();
+  // Step, Run and Stop come first in the keyboard's focus order, as they always have.
+  stepButton_ = makeHoverButton(this, kStepButton, QStringLiteral("Step"));
+  runButton_ = makeHoverButton(this, kRunButton, QStringLiteral("Run"));
+  stopButton_ = makeHoverButton(this, kStopButton, QStringLiteral("Stop"));
   clearButton_ = makeHoverButton(this, kClearButton, QStringLiteral("Clear"));
   loadButton_ = makeHoverButton(this, kLoadButton, QStringLiteral("Load"));
   saveButton_ = makeHoverButton(this, kSaveButton, QStringLiteral("Save"));
@@ -289,9 +295,6 @@ QBoxLayout* EmulatorDlg::buildCommandRow() {
   auto* runRow = new QHBoxLayout;
   runRow->setSpacing(0);
   runRow->setContentsMargins(0, units_.y(kStepUnits.y()) - units_.y(kClearUnits.y()), 0, 0);
-  stepButton_ = makeHoverButton(this, kStepButton, QStringLiteral("Step"));
-  runButton_ = makeHoverButton(this, kRunButton, QStringLiteral("Run"));
-  stopButton_ = makeHoverButton(this, kStopButton, QStringLiteral("Stop"));
   for (HoverButton* button : {stepButton_, runButton_, stopButton_}) {
     if (button != stepButton_) runRow->addSpacing(units_.x(kRunGapUnits));
     button->setFixedSize(run);

@@ -6,36 +6,29 @@
 
 #include "app/EmulatorDlg.h"
 #include "app/RunInputFilter.h"
-#include "assembler/Assembler.h"
 #include "controls/LineNumberEdit.h"
 
 namespace tavrin {
 
 bool EmulatorDlg::assembleIfModified(bool restoreBanner) {
   if (!sourceModified()) return true;
-  const AssemblyResult result =
-      assemble(assemblerSource(sourceText_, fileFormat_.encoding), *state_);
+  const AssemblyResult result = debugger_.assemble(assemblerSource(sourceText_, fileFormat_.encoding));
   outputText_ = fromAssemblerText(result.output, fileFormat_.encoding);
   updateData(false);  // the report, and the model a .cpu line chose
   if (result.selectLine) editor_->selectLine(*result.selectLine);
+  renderMemory();  // an all-zero image after a failure
   if (!result.success) {
-    // Nothing of a faulty program stays in memory.
-    state_->clearMemory();
-    state_->clearLineMap();
-    renderMemory();
     setSourceModified(true);
     if (restoreBanner) state_->writeBanner();
     return false;
   }
-  renderMemory();
   setSourceModified(false);
-  state_->reset();
   return true;
 }
 
 void EmulatorDlg::onStep() {
   updateData(true);
-  run_.stop();  // a Run in progress ends after its current pass
+  debugger_.stop();  // a Run in progress ends after its current pass
   if (!assembleIfModified(false)) return;
   // After HCF nothing executes until Stop, Clear or the next assembly resets the machine.
   if (state_->halted) return;
@@ -44,8 +37,8 @@ void EmulatorDlg::onStep() {
 }
 
 void EmulatorDlg::onRun() {
-  if (run_.running()) {
-    run_.stop();  // Run pressed again stops the Run
+  if (debugger_.running()) {
+    debugger_.stop();  // Run pressed again stops the Run
     return;
   }
   updateData(true);
@@ -55,20 +48,18 @@ void EmulatorDlg::onRun() {
 }
 
 void EmulatorDlg::runLoop() {
-  run_.begin(breakSetting());
+  debugger_.beginRun(breakSetting(), {.resetAfterUnconditionedRun = true});
   {
-    RunInputFilter input(*state_, run_);
+    RunInputFilter input(debugger_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (run_.running()) {
+    while (debugger_.running()) {
       // A button released where the window did not see it is up for the program too.
       input.followButtons(QGuiApplication::mouseButtons());
-      if (!state_->waitingForInput) executeAndShow();
-      // The value is read again each pass: the user may change it while the program runs.
-      run_.endPass(breakSetting());
+      runPass();
       // Every waiting event, so that Stop, Step, the interrupt buttons, the tabs, the
       // editor and the file commands work between two instructions. While the program
       // waits for input only an event can end the wait, so the loop sleeps until one.
-      const bool idle = state_->waitingForInput && run_.running();
+      const bool idle = state_->waitingForInput && debugger_.running();
       paintDeferred(idle);
       QCoreApplication::processEvents(idle ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
@@ -76,17 +67,35 @@ void EmulatorDlg::runLoop() {
     QApplication::restoreOverrideCursor();
   }
   // A Run without a break condition ends in Stop's reset; otherwise the machine stays as
-  // the last instruction left it, for Step or Run to go on from. After HCF it stays too.
-  if (!run_.breakTested() && !state_->halted) onStop();
+  // the last instruction left it, for Step or Run to go on from.
+  if (debugger_.runEndsInReset()) onStop();
+}
+
+void EmulatorDlg::runPass() {
+  // One pass of the debugger's Run loop: the instruction (unless the program waits in
+  // WAI) with the refresh after it, then the Break At condition and the end address.
+  const bool executes = !state_->waitingForInput;
+  if (executes) updateData(true);  // the user may type, or change a box, while a Run goes on
+  // The value is read again each pass: the user may change it while the program runs.
+  debugger_.setBreakSetting(breakSetting());
+  const bool wasHalted = state_->halted;
+  const SliceResult pass = debugger_.runSlice(1);
+  if (pass.executed == 0) return;
+  ++executed_;
+  if (state_->halted && !wasHalted) haltAndCatchFire();
+  showInstruction(pass.ir);
 }
 
 void EmulatorDlg::executeAndShow() {
-  updateData(true);  // the user may type, or change a box, while a Run goes on
+  updateData(true);
   const bool wasHalted = state_->halted;
-  const std::uint16_t ir = cpu_.executeNext();
+  const std::uint16_t ir = debugger_.step();
   ++executed_;
   if (state_->halted && !wasHalted) haltAndCatchFire();
+  showInstruction(ir);
+}
 
+void EmulatorDlg::showInstruction(std::uint16_t ir) {
   // The hex dump before the readouts, the screen only when the instruction wrote to it.
   if (currentTab() == kMemoryTab) {
     renderMemory();
@@ -105,14 +114,13 @@ void EmulatorDlg::haltAndCatchFire() {
   // HCF takes the byte after it as an operand, so it lies two bytes before the PC.
   const auto address = static_cast<std::uint16_t>(state_->PC - 2);
   appendOutput(QString::asprintf("\r\nHalt and Catch Fire at %04X\r\n", address));
-  run_.stop();
+  debugger_.stop();
 }
 
 void EmulatorDlg::onStop() {
   updateData(true);
-  run_.stop();
-  state_->waitingForInput = false;
-  state_->reset();
+  debugger_.stop();
+  debugger_.reset();  // the wait in WAI ends too
   registers_ = showReset(*state_, registers_);
   updateData(false);
   // The next Step or Run assembles again, which restores what the program overwrote.

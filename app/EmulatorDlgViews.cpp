@@ -211,12 +211,12 @@ void EmulatorDlg::selectSourceLine(std::uint16_t address, bool always) {
 void EmulatorDlg::storePointerPosition() {
   // During a Run the pointer is asked for once a frame: on a display server each question
   // is a round trip, and the pointer moves no faster than the frames.
-  if (!run_.running() || !pointerClock_.isValid() || pointerClock_.elapsed() >= kRunFrameMilliseconds) {
+  if (!debugger_.running() || !pointerClock_.isValid() || pointerClock_.elapsed() >= kRunFrameMilliseconds) {
     pointer_ = QCursor::pos();
     pointerClock_.start();
   }
   const QPoint at = pane_->mapFromGlobal(pointer_) - pane_->textOrigin();
-  ::tavrin::storePointerPosition(*state_, at.x(), at.y(), paneCell());
+  debugger_.storePointerPosition(at.x(), at.y(), paneCell());
 }
 
 }  // namespace tavrin

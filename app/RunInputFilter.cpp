@@ -6,8 +6,7 @@
 #include <QMouseEvent>
 
 #include "app/KeyCodes.h"
-#include "emulator/RunController.h"
-#include "views/DisplayView.h"
+#include "debugger/Debugger.h"
 
 namespace tavrin {
 
@@ -17,8 +16,8 @@ constexpr Qt::MouseButtons kPortButtons = Qt::LeftButton | Qt::RightButton;
 
 }  // namespace
 
-RunInputFilter::RunInputFilter(MachineState& state, RunController& run)
-    : state_(state), run_(run), known_(QGuiApplication::mouseButtons() & kPortButtons) {
+RunInputFilter::RunInputFilter(Debugger& debugger)
+    : debugger_(debugger), known_(QGuiApplication::mouseButtons() & kPortButtons) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -26,7 +25,7 @@ RunInputFilter::~RunInputFilter() { QCoreApplication::instance()->removeEventFil
 
 void RunInputFilter::storeButton(Qt::MouseButton button, bool down) {
   known_.setFlag(button, down);
-  storeMouseButton(state_, button == Qt::LeftButton ? MouseButton::Left : MouseButton::Right, down);
+  debugger_.storeMouseButton(button == Qt::LeftButton ? MouseButton::Left : MouseButton::Right, down);
 }
 
 void RunInputFilter::followButtons(Qt::MouseButtons down) {
@@ -50,8 +49,8 @@ bool RunInputFilter::eventFilter(QObject* receiver, QEvent* event) {
   if (key) {
     const auto code = virtualKeyCode(*static_cast<QKeyEvent*>(event));
     if (!code) return false;
-    if (storeKey(state_, *code) == KeyClass::Escape) {
-      run_.stop();
+    if (debugger_.storeKey(*code) == KeyClass::Escape) {
+      debugger_.stop();
       return true;
     }
     return false;

@@ -19,14 +19,13 @@
 
 namespace tavrin {
 
-struct MachineState;
-class RunController;
+class Debugger;
 
 class RunInputFilter : public QObject {
   Q_OBJECT
 
  public:
-  RunInputFilter(MachineState& state, RunController& run);
+  explicit RunInputFilter(Debugger& debugger);
   ~RunInputFilter() override;
 
   // The Run loop's pass: a button whose state changed without an event here gets its
@@ -39,8 +38,7 @@ class RunInputFilter : public QObject {
  private:
   void storeButton(Qt::MouseButton button, bool down);
 
-  MachineState& state_;
-  RunController& run_;
+  Debugger& debugger_;
   Qt::MouseButtons known_;  // the buttons as the ports last learned them
 };
 
