@@ -234,6 +234,38 @@ class WindowSizeTest : public QObject {
     QCOMPARE(again.dialog().size(), grown);
     QCOMPARE(again.editor()->width(), editorWidth);
   }
+
+  void settingsThatMakeNoSenseLeaveTheTableSize() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSettings settings(dir.filePath(QStringLiteral("tavrin.conf")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("window/geometry"), QByteArray("\x01\xd9\xd0\xcb garbage"));
+    settings.setValue(QStringLiteral("window/sourceSplit"), QStringLiteral("not a state"));
+    settings.setValue(QStringLiteral("window/outputSplit"), 42);
+    Window w;
+    w.dialog().restoreSettings(settings);
+    QApplication::processEvents();
+    QCOMPARE(w.dialog().size(), w.dialog().defaultSize());
+    QCOMPARE(w.pane()->visibleLines(), 20);
+  }
+
+  void focusGoesFromControlToControlInTheTablesOrder() {
+    Window w;
+    const std::vector<int> order = {kSourceEditor, kCpuBox, kOutputPane, kBreakAtBox, kBreakValue,
+                                    kStepButton, kRunButton, kStopButton, kClearButton, kLoadButton,
+                                    kSaveButton, kIrqButton, kNmiButton};
+    std::vector<int> seen;
+    QWidget* widget = w.editor();
+    for (int hops = 0; hops < 200 && seen.size() < order.size(); ++hops) {
+      const int id = widget->objectName().toInt();
+      if (std::find(order.begin(), order.end(), id) != order.end() && widget->focusPolicy() & Qt::TabFocus &&
+          (seen.empty() || seen.back() != id)) {
+        seen.push_back(id);
+      }
+      widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(seen, order);
+  }
 };
 
 QTEST_MAIN(WindowSizeTest)
