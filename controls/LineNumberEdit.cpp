@@ -121,13 +121,24 @@ int LineNumberEdit::marginWidth() const {
   return widest + kMarginPadding;
 }
 
+void LineNumberEdit::setLeadingStrip(QWidget* strip) {
+  leading_ = strip;
+  if (leading_ != nullptr) {
+    leading_->setParent(this);
+    leading_->show();
+  }
+  layoutMargin();
+}
+
 void LineNumberEdit::layoutMargin() {
   const int width = marginWidth();
+  const int lead = leading_ != nullptr ? leading_->sizeHint().width() : 0;
   layoutWidth_ = width;
-  if (viewportMargins().left() != width) setViewportMargins(width, 0, 0, 0);
+  if (viewportMargins().left() != lead + width) setViewportMargins(lead + width, 0, 0, 0);
   margin_->setFont(font());
   const QRect contents = contentsRect();
-  margin_->setGeometry(contents.left(), contents.top(), width, viewport()->height());
+  if (leading_ != nullptr) leading_->setGeometry(contents.left(), contents.top(), lead, viewport()->height());
+  margin_->setGeometry(contents.left() + lead, contents.top(), width, viewport()->height());
   updateMargin();
 }
 

@@ -12,6 +12,8 @@
 //   and stays until the next selectLine.
 // - A left click in the margin selects the clicked line with its line break and
 //   highlights it.
+// - An owner may put a strip of its own at the editor's left edge, before the margin
+//   (setLeadingStrip): the editor gives it the full height and the width it asks for.
 // Lines are 0-based; the number shown for line i is i + the first number. Lines never
 // wrap, so a line is one row. The document's modified flag is the "source changed" mark.
 
@@ -49,6 +51,9 @@ class LineNumberEdit : public QPlainTextEdit {
   [[nodiscard]] int firstVisibleLine() const;
   void setFirstVisibleLine(int line);
   [[nodiscard]] LineNumberMargin* margin() const { return margin_; }
+  // The strip becomes the editor's child, left of the margin, as wide as its size hint.
+  void setLeadingStrip(QWidget* strip);
+  [[nodiscard]] QWidget* leadingStrip() const { return leading_; }
   [[nodiscard]] int firstNumber() const { return firstNumber_; }
   [[nodiscard]] int numberedLines() const { return numberedLines_; }
 
@@ -74,6 +79,7 @@ class LineNumberEdit : public QPlainTextEdit {
   [[nodiscard]] QRect bandRect(int line) const;
 
   LineNumberMargin* margin_;
+  QWidget* leading_ = nullptr;
   int highlightedLine_ = 0;
   bool enabledFromSystem_ = false;
   bool disabledFromSystem_ = true;

@@ -16,6 +16,7 @@
 #include "Pixels.h"
 #include "controls/BreakpointStrip.h"
 #include "controls/LineNumberEdit.h"
+#include "controls/LineNumberMargin.h"
 #include "controls/TrackedLines.h"
 
 using tavrin::BreakpointStrip;
@@ -56,8 +57,9 @@ class BreakpointStripTest : public QObject {
   LineNumberEdit* edit_ = nullptr;
   BreakpointStrip* strip_ = nullptr;
 
-  // The strip left of a numbered editor, as the main window places them.
-  BreakpointStrip& makeStrip(const QString& text, QSize size = {260, 180}) {
+  // The strip left of a numbered editor's numbers, inside its frame as the main window
+  // places it, or beside the editor in a row of its own.
+  BreakpointStrip& makeStrip(const QString& text, QSize size = {260, 180}, bool inside = true) {
     window_ = std::make_unique<QWidget>();
     auto* row = new QHBoxLayout(window_.get());
     row->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +69,11 @@ class BreakpointStripTest : public QObject {
     edit_->setLineNumberFormat(QStringLiteral("%04i"));
     edit_->setPlainText(text);
     strip_ = new BreakpointStrip(edit_);
-    row->addWidget(strip_);
+    if (inside) {
+      edit_->setLeadingStrip(strip_);
+    } else {
+      row->addWidget(strip_);
+    }
     row->addWidget(edit_);
     window_->resize(size);
     window_->show();
@@ -222,8 +228,15 @@ class BreakpointStripTest : public QObject {
     QCOMPARE(clicked.count(), 0);
   }
 
+  void rowsLineUpWithTheEditorsLines_data() {
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("inside the editor") << true;
+    QTest::newRow("beside it") << false;
+  }
+
   void rowsLineUpWithTheEditorsLines() {
-    BreakpointStrip& strip = makeStrip(numberedText(8));
+    QFETCH(bool, inside);
+    BreakpointStrip& strip = makeStrip(numberedText(8), {260, 180}, inside);
     for (int line = 0; line < 5; ++line) {
       const QRect row = strip.rowRect(line);
       const QRect text = edit_->cursorRect(QTextCursor(edit_->document()->findBlockByNumber(line)));
@@ -231,6 +244,24 @@ class BreakpointStripTest : public QObject {
       QCOMPARE(row.top(), textTop.y());
       QCOMPARE(strip.lineAt(row.center().y()), line);
     }
+  }
+
+  void insideTheEditorTheStripComesBeforeTheNumbers() {
+    BreakpointStrip& strip = makeStrip(numberedText(8));
+    QCOMPARE(strip.parentWidget(), edit_);
+    QCOMPARE(edit_->leadingStrip(), &strip);
+    const QRect contents = edit_->contentsRect();
+    QCOMPARE(strip.geometry(), QRect(contents.left(), contents.top(), strip.sizeHint().width(),
+                                     edit_->viewport()->height()));
+    QCOMPARE(edit_->margin()->x(), strip.geometry().right() + 1);
+    // The text begins after both, and the numbers keep their width.
+    QCOMPARE(edit_->viewport()->x(), edit_->margin()->geometry().right() + 1);
+    const QFontMetrics metrics(edit_->font());
+    QCOMPARE(edit_->margin()->width(), metrics.horizontalAdvance(QStringLiteral("9999")) + 5);
+    // The number margin still selects its line.
+    QTest::mouseClick(edit_->margin(), Qt::LeftButton, {}, QPoint(5, strip.rowRect(2).center().y()));
+    QCOMPARE(edit_->textCursor().selectedText(), QStringLiteral("line 2") + QChar(QChar::ParagraphSeparator));
+    QVERIFY(strip.dots().empty());
   }
 
   void dotsOnLinesWithoutCodeAreHollow() {
