@@ -43,6 +43,16 @@ std::string renderMemory(const MachineState& state, std::uint32_t viewBase, int 
   return text;
 }
 
+std::vector<TextPosition> bytePositions(std::span<const std::uint16_t> addresses, std::uint32_t viewBase, int rows) {
+  std::vector<TextPosition> positions;
+  const auto shown = static_cast<std::uint32_t>(memoryBytesShown(viewBase, rows));
+  for (const std::uint16_t address : addresses) {
+    if (address < viewBase || address - viewBase >= shown) continue;
+    positions.push_back(memoryTextPosition(static_cast<int>(address - viewBase)));
+  }
+  return positions;
+}
+
 std::optional<std::uint32_t> pcCaretIndex(std::uint16_t pc, std::uint32_t viewBase, int rows) {
   if (pc < viewBase) return std::nullopt;
   const std::uint32_t offset = pc - viewBase;

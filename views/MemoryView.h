@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "machine/MachineState.h"
 #include "views/CharacterCell.h"
@@ -74,6 +76,10 @@ constexpr TextPosition memoryTextPosition(int offset) {
   return {offset / kMemoryBytesPerRow,
           kMemoryFirstByteColumn + 3 * (offset % kMemoryBytesPerRow)};
 }
+
+// Where the bytes at `addresses` lie in a dump of `rows` rows from `viewBase` (to mark
+// them); those outside the dump are left out.
+std::vector<TextPosition> bytePositions(std::span<const std::uint16_t> addresses, std::uint32_t viewBase, int rows);
 
 // The character index of the PC's byte, or none when the PC lies before the base or
 // past the last byte shown (no byte is then marked).
