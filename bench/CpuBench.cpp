@@ -1,4 +1,5 @@
-// Instructions per second of the CPU core on small loops, for each model.
+// Instructions per second of the CPU core on small loops, for each model: one
+// executeNext() after another, and the batch entry run() with and without the history.
 
 #include <benchmark/benchmark.h>
 
@@ -6,10 +7,21 @@
 #include <memory>
 
 #include "emulator/CpuCore.h"
+#include "emulator/History.h"
 
 using namespace tavrin;
 
 namespace {
+
+// loop: ADDA #3 / ADCB #0 / INX / DECA / BNE loop / BRA loop
+constexpr std::initializer_list<std::uint8_t> kArithmetic = {0x8B, 0x03, 0xC9, 0x00, 0x08,
+                                                             0x4A, 0x26, 0xF8, 0x20, 0xF6};
+
+// start: LDX #$2000
+// loop:  LDAA 0,X / ADDA $20,X / STAA $40,X / INX / CPX #$2100 / BNE loop / BRA start
+constexpr std::initializer_list<std::uint8_t> kMemoryHeavy = {0xCE, 0x20, 0x00, 0xA6, 0x00, 0xAB,
+                                                              0x20, 0xA7, 0x40, 0x08, 0x8C, 0x21,
+                                                              0x00, 0x26, 0xF4, 0x20, 0xEF};
 
 std::unique_ptr<MachineState> loadProgram(CpuModel model, std::initializer_list<std::uint8_t> code) {
   auto state = std::make_unique<MachineState>();
@@ -22,33 +34,59 @@ std::unique_ptr<MachineState> loadProgram(CpuModel model, std::initializer_list<
   return state;
 }
 
-void runLoop(benchmark::State& bench, CpuModel model, std::initializer_list<std::uint8_t> code) {
+constexpr int kPerIteration = 100'000;
+
+void executeNext(benchmark::State& bench, CpuModel model, std::initializer_list<std::uint8_t> code) {
   auto state = loadProgram(model, code);
   CpuCore cpu(*state);
   for (auto _ : bench) {
-    for (int i = 0; i < 1000; ++i) cpu.executeNext();
+    for (int i = 0; i < kPerIteration; ++i) cpu.executeNext();
   }
   benchmark::DoNotOptimize(state->A);
-  bench.SetItemsProcessed(bench.iterations() * 1000);
+  bench.SetItemsProcessed(bench.iterations() * kPerIteration);
 }
 
-// loop: ADDA #3 / ADCB #0 / INX / DECA / BNE loop / BRA loop
-void arithmetic(benchmark::State& bench, CpuModel model) {
-  runLoop(bench, model, {0x8B, 0x03, 0xC9, 0x00, 0x08, 0x4A, 0x26, 0xF8, 0x20, 0xF6});
+// The stops a Run of the debugger sets: the program end and a breakpoint bitmap.
+void batch(benchmark::State& bench, CpuModel model, std::initializer_list<std::uint8_t> code) {
+  auto state = loadProgram(model, code);
+  CpuCore cpu(*state);
+  static constexpr std::uint64_t kNoBreakpoints[0x10000 / 64] = {};
+  const BatchStops stops{.breakpoints = kNoBreakpoints, .programEnd = true};
+  for (auto _ : bench) benchmark::DoNotOptimize(cpu.run(kPerIteration, stops));
+  bench.SetItemsProcessed(bench.iterations() * kPerIteration);
 }
 
-// start: LDX #$2000
-// loop:  LDAA 0,X / ADDA $20,X / STAA $40,X / INX / CPX #$2100 / BNE loop / BRA start
-void memoryHeavy(benchmark::State& bench, CpuModel model) {
-  runLoop(bench, model, {0xCE, 0x20, 0x00, 0xA6, 0x00, 0xAB, 0x20, 0xA7, 0x40, 0x08,
-                         0x8C, 0x21, 0x00, 0x26, 0xF4, 0x20, 0xEF});
+// Every instruction recorded; the journal is cleared before it reaches its budget, so
+// every iteration pays for recording, not for dropping old chunks.
+void batchRecorded(benchmark::State& bench, CpuModel model, std::initializer_list<std::uint8_t> code) {
+  auto state = loadProgram(model, code);
+  CpuCore cpu(*state);
+  History history;
+  const BatchStops stops{.programEnd = true};
+  for (auto _ : bench) {
+    if (history.steps() > 8'000'000) {
+      bench.PauseTiming();
+      history.clear();
+      bench.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(cpu.run(kPerIteration, stops, history));
+  }
+  bench.SetItemsProcessed(bench.iterations() * kPerIteration);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(arithmetic, M6800, CpuModel::M6800);
-BENCHMARK_CAPTURE(arithmetic, M6811, CpuModel::M6811);
-BENCHMARK_CAPTURE(memoryHeavy, M6800, CpuModel::M6800);
-BENCHMARK_CAPTURE(memoryHeavy, M6811, CpuModel::M6811);
+BENCHMARK_CAPTURE(executeNext, arithmetic_M6800, CpuModel::M6800, kArithmetic);
+BENCHMARK_CAPTURE(executeNext, arithmetic_M6811, CpuModel::M6811, kArithmetic);
+BENCHMARK_CAPTURE(executeNext, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);
+BENCHMARK_CAPTURE(executeNext, memoryHeavy_M6811, CpuModel::M6811, kMemoryHeavy);
+BENCHMARK_CAPTURE(batch, arithmetic_M6800, CpuModel::M6800, kArithmetic);
+BENCHMARK_CAPTURE(batch, arithmetic_M6811, CpuModel::M6811, kArithmetic);
+BENCHMARK_CAPTURE(batch, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);
+BENCHMARK_CAPTURE(batch, memoryHeavy_M6811, CpuModel::M6811, kMemoryHeavy);
+BENCHMARK_CAPTURE(batchRecorded, arithmetic_M6800, CpuModel::M6800, kArithmetic);
+BENCHMARK_CAPTURE(batchRecorded, arithmetic_M6811, CpuModel::M6811, kArithmetic);
+BENCHMARK_CAPTURE(batchRecorded, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);
+BENCHMARK_CAPTURE(batchRecorded, memoryHeavy_M6811, CpuModel::M6811, kMemoryHeavy);
 
 BENCHMARK_MAIN();

@@ -28,9 +28,7 @@ std::uint16_t opcodeAt(const MachineState& s, std::uint16_t address) {
 }  // namespace
 
 Debugger::Debugger(MachineState& state)
-    : state_(state), cpu_(state), run_(state), breakpointBits_(0x10000 / 64, 0) {
-  state_.writeLog = &history_.cpuLog();
-}
+    : state_(state), cpu_(state), run_(state), breakpointBits_(0x10000 / 64, 0) {}
 
 // --- program -------------------------------------------------------------------------------
 
@@ -137,22 +135,16 @@ std::vector<std::uint16_t> Debugger::breakpoints() const {
 
 // --- execution -----------------------------------------------------------------------------
 
-std::uint16_t Debugger::executeOne() {
-  if (!recording_) {
-    ++executed_;
-    return cpu_.executeNext();
-  }
-  history_.begin(state_);
-  const std::uint16_t ir = cpu_.executeNext();
-  history_.end(state_);
-  ++executed_;
-  return ir;
+BatchResult Debugger::execute(std::uint64_t limit, const BatchStops& stops) {
+  const BatchResult batch = recording_ ? cpu_.run(limit, stops, history_) : cpu_.run(limit, stops);
+  executed_ += batch.executed;
+  return batch;
 }
 
 std::uint16_t Debugger::step() {
   // After HCF nothing executes until the next reset.
   if (state_.halted) return 0;
-  return executeOne();
+  return execute(1, {}).ir;
 }
 
 void Debugger::begin(Target target, std::uint16_t address, BreakSetting breakAt, RunPolicy policy) {
@@ -197,47 +189,51 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
     return result;
   };
   if (stopped_ || !run_.running()) return finish(StopReason::Stopped);
-  for (std::uint64_t pass = 0; pass < budget; ++pass) {
-    const bool waiting = state_.waitingForInput;
-    const std::uint16_t pcBefore = state_.PC;
-    if (!waiting) {
-      if (state_.halted) return finish(StopReason::Halted);
-      result.ir = executeOne();
-      ++result.executed;
-      result.displayWritten |= state_.displayDirty;
-    }
+  if (budget == 0) return finish(StopReason::Budget);
+
+  // While the program waits in WAI a pass executes nothing: it tests the Break At
+  // condition and the end address, and the slice ends waiting.
+  if (state_.waitingForInput) {
     run_.endPass(breakAt_);
-    if (!waiting) {
-      if (state_.halted) return finish(StopReason::Halted);
-    }
     if (run_.breakHit()) return finish(StopReason::BreakCondition);
     if (!run_.running()) return finish(StopReason::ProgramEnd);
-    if (!waiting) {
-      const OpcodeInfo& info = opcodeInfo(state_.cpuModel, result.ir);
-      switch (target_) {
-        case Target::None: break;
-        case Target::Step: return finish(StopReason::TargetReached);
-        case Target::Over:
-          if (state_.PC == targetAddress_ && state_.SP == targetSp_) return finish(StopReason::TargetReached);
-          break;
-        case Target::Out:
-          if ((info.flow == Flow::Return || info.flow == Flow::ReturnFromInterrupt) && state_.SP > targetSp_) {
-            return finish(StopReason::TargetReached);
-          }
-          break;
-        case Target::To:
-          if (state_.PC == targetAddress_) return finish(StopReason::TargetReached);
-          break;
-      }
-      if (policy_.stopOnSelfLoop && state_.PC == pcBefore &&
-          (info.flow == Flow::Jump || info.flow == Flow::Branch)) {
-        return finish(StopReason::SelfLoop);
-      }
-      if (hasBreakpoint(state_.PC)) return finish(StopReason::Breakpoint);
-    }
-    if (state_.waitingForInput) return finish(StopReason::Waiting);
+    return finish(StopReason::Waiting);
   }
-  return finish(StopReason::Budget);
+  if (state_.halted) return finish(StopReason::Halted);
+
+  // One batch of the CPU core: every pass executes an instruction and tests, in this
+  // order, HCF, the condition, the end address, the command's target, a self-loop, the
+  // breakpoints and WAI. A Step is one pass that only the first three can end otherwise.
+  BatchStops stops{.breakAt = breakAt_, .remembered = run_.remembered(), .programEnd = true};
+  if (target_ != Target::Step) {
+    stops.breakpoints = breakpointBits_.data();
+    stops.selfLoop = policy_.stopOnSelfLoop;
+  }
+  switch (target_) {
+    case Target::None:
+    case Target::Step: break;
+    case Target::Over: stops.target = {BatchTarget::Kind::AddressAndStack, targetAddress_, targetSp_}; break;
+    case Target::Out: stops.target = {BatchTarget::Kind::ReturnAbove, 0, targetSp_}; break;
+    case Target::To: stops.target = {BatchTarget::Kind::Address, targetAddress_, 0}; break;
+  }
+  const BatchResult batch = execute(target_ == Target::Step ? 1 : budget, stops);
+  result.executed = batch.executed;
+  result.ir = batch.ir;
+  result.displayWritten = batch.displayWritten;
+  run_.endPasses(breakAt_, batch.executed, batch.end == BatchEnd::BreakCondition);
+
+  switch (batch.end) {
+    case BatchEnd::Halted: return finish(StopReason::Halted);
+    case BatchEnd::BreakCondition: return finish(StopReason::BreakCondition);
+    case BatchEnd::ProgramEnd: return finish(StopReason::ProgramEnd);
+    case BatchEnd::Target: return finish(StopReason::TargetReached);
+    case BatchEnd::SelfLoop: return finish(StopReason::SelfLoop);
+    case BatchEnd::Breakpoint: return finish(StopReason::Breakpoint);
+    case BatchEnd::Waiting: return finish(target_ == Target::Step ? StopReason::TargetReached : StopReason::Waiting);
+    case BatchEnd::DisplayWritten:
+    case BatchEnd::Limit: break;
+  }
+  return finish(target_ == Target::Step ? StopReason::TargetReached : StopReason::Budget);
 }
 
 bool Debugger::runEndsInReset() const {
@@ -326,7 +322,6 @@ bool Debugger::stepBack() { return history_.undo(state_); }
 void Debugger::setRecording(bool on) {
   recording_ = on;
   if (!on) history_.clear();
-  state_.writeLog = on ? &history_.cpuLog() : nullptr;
 }
 
 }  // namespace tavrin

@@ -167,7 +167,8 @@ class Debugger {
   enum class Target : std::uint8_t { None, Step, Over, Out, To };
 
   void begin(Target target, std::uint16_t address, BreakSetting breakAt, RunPolicy policy);
-  std::uint16_t executeOne();
+  // Executes through the CPU core's batch, recorded when recording is on.
+  BatchResult execute(std::uint64_t limit, const BatchStops& stops);
   void afterProgramChange();
   template <typename Change>
   void outside(Change&& change);

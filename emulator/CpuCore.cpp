@@ -1,485 +1,68 @@
 #include "emulator/CpuCore.h"
 
+#include <algorithm>
 #include <array>
-#include <utility>
+#include <bit>
+#include <vector>
 
-#include "emulator/Flags.h"
-#include "machine/OpcodeGrid.h"
-
-// The opcode grid names for every opcode of each model what it does (an operation and the
-// register it works on), its addressing mode, its length and its cycles. From it one
-// handler per opcode is generated at compile time; executeNext dispatches to it with a
-// single indirect call. Everything a handler needs (mode, operand length, register,
-// whether it can touch the display, cycles) is a constant of its instantiation.
+#include "emulator/Batch.h"
 
 namespace tavrin {
 
 namespace {
 
-using flags::nz16;
-using flags::nz8;
-using flags::when;
-using namespace ccr;
+constexpr std::size_t kBreakpointWords = 0x10000 / 64;
 
-constexpr std::uint16_t u16(unsigned value) { return static_cast<std::uint16_t>(value); }
-constexpr std::uint8_t u8(unsigned value) { return static_cast<std::uint8_t>(value); }
-
-// ---------------------------------------------------------------------------------------
-// The machine as a handler sees it
-
-struct Operand {
-  std::uint16_t ea;     // effective address; the operand itself outside the memory modes
-  std::uint16_t value;  // the operand as fetched, or the opcode byte when there is none
-};
-
-// The program counter travels through a handler in a machine register, as `pc`, and is
-// stored back once at its end.
-[[gnu::always_inline]] inline std::uint8_t fetch8(const MachineState& s, std::uint16_t& pc) {
-  return s.memory[pc++];
+// The map of a batch without stops: never written.
+const std::uint8_t* noStops() {
+  static const std::vector<std::uint8_t> none(0x10000, 0);
+  return none.data();
 }
-[[gnu::always_inline]] inline std::uint16_t fetch16(const MachineState& s, std::uint16_t& pc) {
-  const std::uint8_t hi = fetch8(s, pc);
-  return u16(hi << 8 | fetch8(s, pc));
-}
-// Every byte the CPU writes goes through here; a debugger recording the history is told
-// the byte's old value first.
-[[gnu::always_inline]] inline void store8(MachineState& s, std::uint16_t address, unsigned value) {
-  if (s.writeLog != nullptr) [[unlikely]] s.writeLog->note(address, s.memory[address]);
-  s.memory[address] = u8(value);
-}
-// 16-bit values are big-endian; the second byte's address wraps at 0xFFFF.
-[[gnu::always_inline]] inline void store16(MachineState& s, std::uint16_t address, unsigned value) {
-  store8(s, address, value >> 8);
-  store8(s, u16(address + 1), value);
-}
-[[gnu::always_inline]] inline void push8(MachineState& s, unsigned v) { store8(s, s.SP--, v); }
-[[gnu::always_inline]] inline std::uint8_t pull8(MachineState& s) { return s.memory[++s.SP]; }
-[[gnu::always_inline]] inline void push16(MachineState& s, unsigned v) {  // low byte first: reads big-endian
-  push8(s, v);
-  push8(s, v >> 8);
-}
-[[gnu::always_inline]] inline std::uint16_t pull16(MachineState& s) {
-  const std::uint8_t hi = pull8(s);
-  return u16(hi << 8 | pull8(s));
-}
-[[gnu::always_inline]] inline void setFlags(MachineState& s, std::uint8_t affected, std::uint8_t set) {
-  s.CCR = flags::update(s.CCR, affected, set);
-}
-[[gnu::always_inline]] inline bool flag(const MachineState& s, std::uint8_t bit) { return (s.CCR & bit) != 0; }
-[[gnu::always_inline]] inline unsigned carry(const MachineState& s) { return s.CCR & C; }
-
-template <Reg R>
-[[gnu::always_inline]] inline std::uint16_t get(const MachineState& s) {
-  if constexpr (R == Reg::A) return s.A;
-  if constexpr (R == Reg::B) return s.B;
-  if constexpr (R == Reg::D) return s.D();
-  if constexpr (R == Reg::X) return s.X;
-  if constexpr (R == Reg::Y) return s.Y;
-  if constexpr (R == Reg::SP) return s.SP;
-  return 0;
-}
-template <Reg R>
-[[gnu::always_inline]] inline void set(MachineState& s, unsigned v) {
-  if constexpr (R == Reg::A) s.A = u16(v & 0xFF);
-  if constexpr (R == Reg::B) s.B = u16(v & 0xFF);
-  if constexpr (R == Reg::D) s.setD(u16(v));
-  if constexpr (R == Reg::X) s.X = u16(v);
-  if constexpr (R == Reg::Y) s.Y = u16(v);
-  if constexpr (R == Reg::SP) s.SP = u16(v);
-}
-
-// --- condition-code helpers ------------------------------------------------------------
-
-[[gnu::always_inline]] inline unsigned add8(MachineState& s, unsigned x, unsigned m, unsigned carryIn) {
-  const unsigned w = x + m + carryIn;
-  setFlags(s, H | N | Z | V | C,
-           flags::halfCarry(x, m, w) | nz8(w) | flags::addOverflow(x, m, w, 0x80) |
-               flags::carry(w, 0x80));
-  return w & 0xFF;
-}
-[[gnu::always_inline]] inline unsigned sub8(MachineState& s, unsigned x, unsigned m, unsigned borrowIn) {
-  const unsigned w = x - m - borrowIn;
-  setFlags(s, N | Z | V | C, nz8(w) | flags::subOverflow(x, m, w, 0x80) | flags::carry(w, 0x80));
-  return w & 0xFF;
-}
-[[gnu::always_inline]] inline unsigned logic8(MachineState& s, unsigned r) {  // AND, BIT, EOR, OR, loads, stores, TAB
-  setFlags(s, N | Z | V, nz8(r));
-  return r;
-}
-[[gnu::always_inline]] inline unsigned add16(MachineState& s, unsigned x, unsigned m) {
-  const unsigned w = x + m;
-  setFlags(s, N | Z | V | C,
-           nz16(w) | flags::addOverflow(x, m, w, 0x8000) | flags::carry(w, 0x8000));
-  return w & 0xFFFF;
-}
-[[gnu::always_inline]] inline unsigned sub16(MachineState& s, unsigned x, unsigned m) {
-  const unsigned w = x - m;
-  setFlags(s, N | Z | V | C,
-           nz16(w) | flags::subOverflow(x, m, w, 0x8000) | flags::carry(w, 0x8000));
-  return w & 0xFFFF;
-}
-[[gnu::always_inline]] inline unsigned load16(MachineState& s, unsigned v) {
-  setFlags(s, N | Z | V, nz16(v));
-  return v;
-}
-
-// The read-modify-write operations (H is never changed). The shifts set V from N XOR C
-// as they have just been set.
-[[gnu::always_inline]] inline unsigned shifted(MachineState& s, unsigned r, bool carryOut) {
-  const std::uint8_t nz = nz8(r);
-  setFlags(s, N | Z | V | C, nz | when(((nz & N) != 0) != carryOut, V) | when(carryOut, C));
-  return r;
-}
-template <Op O>
-[[gnu::always_inline]] inline unsigned modify(MachineState& s, unsigned m) {
-  if constexpr (O == Op::Neg) {
-    const unsigned r = (0u - m) & 0xFF;
-    setFlags(s, N | Z | V | C, nz8(r) | when(m == 0x80, V) | when(r != 0, C));
-    return r;
-  } else if constexpr (O == Op::Com) {
-    const unsigned r = ~m & 0xFF;
-    setFlags(s, N | Z | V | C, nz8(r) | C);
-    return r;
-  } else if constexpr (O == Op::Lsr) {
-    return shifted(s, m >> 1, (m & 1) != 0);
-  } else if constexpr (O == Op::Ror) {
-    return shifted(s, (m >> 1) | (carry(s) << 7), (m & 1) != 0);
-  } else if constexpr (O == Op::Asr) {
-    return shifted(s, (m >> 1) | (m & 0x80), (m & 1) != 0);
-  } else if constexpr (O == Op::Asl) {
-    return shifted(s, (m << 1) & 0xFF, (m & 0x80) != 0);
-  } else if constexpr (O == Op::Rol) {
-    return shifted(s, ((m << 1) | carry(s)) & 0xFF, (m & 0x80) != 0);
-  } else if constexpr (O == Op::Dec) {
-    const unsigned r = (m - 1) & 0xFF;
-    setFlags(s, N | Z | V, nz8(r) | when(m == 0x80, V));
-    return r;
-  } else if constexpr (O == Op::Inc) {
-    const unsigned r = (m + 1) & 0xFF;
-    setFlags(s, N | Z | V, nz8(r) | when(m == 0x7F, V));
-    return r;
-  } else if constexpr (O == Op::Tst) {
-    setFlags(s, N | Z | V | C, nz8(m));
-    return m;
-  } else {  // Clr
-    setFlags(s, N | Z | V | C, Z);
-    return 0;
-  }
-}
-
-[[gnu::always_inline]] inline bool branchTaken(const MachineState& s, unsigned op) {
-  const bool c = flag(s, C), z = flag(s, Z), n = flag(s, N), v = flag(s, V);
-  switch (op) {
-    case 0x20: return true;            // BRA
-    case 0x22: return !(c || z);       // BHI
-    case 0x23: return c || z;          // BLS
-    case 0x24: return !c;              // BCC
-    case 0x25: return c;               // BCS
-    case 0x26: return !z;              // BNE
-    case 0x27: return z;               // BEQ
-    case 0x28: return !v;              // BVC
-    case 0x29: return v;               // BVS
-    case 0x2A: return !n;              // BPL
-    case 0x2B: return n;               // BMI
-    case 0x2C: return n == v;          // BGE
-    case 0x2D: return n != v;          // BLT
-    case 0x2E: return !z && n == v;    // BGT
-    case 0x2F: return z || n != v;     // BLE
-    default: return false;             // BRN never branches
-  }
-}
-[[gnu::always_inline]] inline void branch(std::uint16_t& pc, unsigned offset) {
-  pc = u16(pc + static_cast<std::int8_t>(u8(offset)));
-}
-
-// PC, [Y], X, A, B, CCR: 9 bytes on the M6811, 7 on the M6800.
-[[gnu::always_inline]] inline void pushFrame(MachineState& s, std::uint16_t pc) {
-  push16(s, pc);
-  if (s.cpuModel == CpuModel::M6811) push16(s, s.Y);
-  push16(s, s.X);
-  push8(s, s.A);
-  push8(s, s.B);
-  push8(s, s.CCR);
-}
-
-void takeInterrupt(MachineState& s) {
-  std::uint8_t taken = 0;
-  std::uint16_t vector = 0;
-  if ((s.pendingInterrupts & kNmiPending) != 0) {
-    taken = kNmiPending;
-    vector = s.read16(kNmiVector);
-  } else if ((s.pendingInterrupts & kIrqPending) != 0 && !flag(s, I)) {
-    taken = kIrqPending;
-    vector = s.read16(kIrqVector);
-  }
-  // An empty vector takes nothing; the request stays pending.
-  if (taken == 0 || vector == 0) return;
-  s.CCR |= I;  // before the frame, so that the stacked CCR has I set
-  pushFrame(s, s.PC);
-  s.PC = vector;
-  s.pendingInterrupts &= u8(~taken);
-  s.cycles += interruptEntryCycles(s.cpuModel);
-}
-
-// ---------------------------------------------------------------------------------------
-// One handler per opcode
-
-template <CpuModel Model, unsigned Opcode>
-std::uint16_t execute(MachineState& s, std::uint16_t pc) {
-  constexpr unsigned kByte = Opcode & 0xFF;
-  constexpr const OpcodeInfo& kInfo = opcodeInfo(Model, static_cast<std::uint16_t>(Opcode));
-  constexpr Op kOp = kInfo.op;
-  constexpr Reg kReg = kInfo.reg;
-  // The address comes from the complete code; the operand length from the byte's page-1
-  // mode alone. Bytes beyond it belong to a bit instruction, or are skipped.
-  constexpr AddressingMode kMode = kInfo.mode;
-  constexpr int kLength = kInfo.operandBytes;
-  constexpr int kOwnBytes = kInfo.length - ((Opcode >> 8) != 0 ? 2 : 1) - kLength;
-  static_assert(kOwnBytes == 0 || kOp == Op::None || kOp == Op::Bset || kOp == Op::Bclr ||
-                kOp == Op::Brset || kOp == Op::Brclr);
-  s.cycles += kInfo.cycles;
-
-  Operand o{kByte, kByte};
-  if constexpr (kLength == 1) {
-    o.value = fetch8(s, pc);
-  } else if constexpr (kLength == 2) {
-    o.value = fetch16(s, pc);
-  }
-  if constexpr (kMode == IndexedX) {
-    o.ea = u16(s.X + o.value);
-  } else if constexpr (kMode == IndexedY) {
-    o.ea = u16(s.Y + o.value);
-  } else {
-    o.ea = o.value;
-  }
-  auto m8 = [&s, o]() -> unsigned { return kMode == Immediate ? (o.value & 0xFF) : s.memory[o.ea]; };
-  auto m16 = [&s, o]() -> unsigned { return kMode == Immediate ? o.value : s.read16(o.ea); };
-
-  if constexpr (kInfo.marksDisplay) {
-    s.displayDirty = o.ea >= kDisplayDirtyFirst && o.ea <= kDisplayDirtyLast;
-  } else {
-    s.displayDirty = false;
-  }
-
-  // 8-bit two-operand group
-  if constexpr (kOp == Op::Sub) set<kReg>(s, sub8(s, get<kReg>(s), m8(), 0));
-  if constexpr (kOp == Op::Cmp) sub8(s, get<kReg>(s), m8(), 0);
-  if constexpr (kOp == Op::Sbc) set<kReg>(s, sub8(s, get<kReg>(s), m8(), carry(s)));
-  if constexpr (kOp == Op::And) set<kReg>(s, logic8(s, get<kReg>(s) & m8()));
-  if constexpr (kOp == Op::Bit) logic8(s, get<kReg>(s) & m8());
-  if constexpr (kOp == Op::Lda) set<kReg>(s, logic8(s, m8()));
-  if constexpr (kOp == Op::Sta) store8(s, o.ea, logic8(s, get<kReg>(s)));
-  if constexpr (kOp == Op::Eor) set<kReg>(s, logic8(s, get<kReg>(s) ^ m8()));
-  if constexpr (kOp == Op::Adc) set<kReg>(s, add8(s, get<kReg>(s), m8(), carry(s)));
-  if constexpr (kOp == Op::Ora) set<kReg>(s, logic8(s, get<kReg>(s) | m8()));
-  if constexpr (kOp == Op::Add) set<kReg>(s, add8(s, get<kReg>(s), m8(), 0));
-
-  // 16-bit; the compares set N and Z only
-  if constexpr (kOp == Op::Subd) s.setD(u16(sub16(s, s.D(), m16())));
-  if constexpr (kOp == Op::Addd) s.setD(u16(add16(s, s.D(), m16())));
-  if constexpr (kOp == Op::Compare16) setFlags(s, N | Z, nz16((get<kReg>(s) - m16()) & 0xFFFF));
-  if constexpr (kOp == Op::Load16) set<kReg>(s, load16(s, m16()));
-  if constexpr (kOp == Op::Store16) store16(s, o.ea, load16(s, get<kReg>(s)));
-
-  // read-modify-write
-  if constexpr (kOp == Op::Neg || kOp == Op::Com || kOp == Op::Lsr || kOp == Op::Ror ||
-                kOp == Op::Asr || kOp == Op::Asl || kOp == Op::Rol || kOp == Op::Dec ||
-                kOp == Op::Inc || kOp == Op::Clr) {
-    if constexpr (kReg == Reg::Memory) {
-      store8(s, o.ea, modify<kOp>(s, s.memory[o.ea]));
-    } else {
-      set<kReg>(s, modify<kOp>(s, get<kReg>(s)));
-    }
-  }
-  if constexpr (kOp == Op::Tst) {
-    if constexpr (kReg == Reg::Memory) {
-      modify<kOp>(s, s.memory[o.ea]);
-    } else {
-      modify<kOp>(s, get<kReg>(s));
-    }
-  }
-
-  // jumps, branches, subroutines, interrupts
-  if constexpr (kOp == Op::Jmp) pc = o.ea;
-  if constexpr (kOp == Op::Jsr) {
-    push16(s, pc);
-    pc = o.ea;
-  }
-  if constexpr (kOp == Op::Bsr) {
-    push16(s, pc);
-    branch(pc, o.value);
-  }
-  if constexpr (kOp == Op::Branch) {
-    if (branchTaken(s, kByte)) branch(pc, o.value);
-  }
-  if constexpr (kOp == Op::Rts) pc = pull16(s);
-  if constexpr (kOp == Op::Rti) {  // CCR, B, A, X, (Y on the M6811), PC
-    s.CCR = pull8(s);
-    s.B = pull8(s);
-    s.A = pull8(s);
-    s.X = pull16(s);
-    if constexpr (Model == CpuModel::M6811) s.Y = pull16(s);
-    pc = pull16(s);
-  }
-  if constexpr (kOp == Op::Swi) {  // the stacked CCR keeps I as it was
-    pushFrame(s, pc);
-    s.CCR |= I;
-    pc = s.read16(kSwiVector);
-  }
-  if constexpr (kOp == Op::Wai) s.waitingForInput = true;
-  if constexpr (kOp == Op::Hcf) s.halted = true;
-
-  // inherent register and condition-code instructions
-  if constexpr (kOp == Op::Idiv || kOp == Op::Fdiv) {  // CCR unchanged; by zero: X = 0xFFFF
-    if (s.X == 0) {
-      s.X = 0xFFFF;
-    } else {
-      const std::uint32_t dividend = kOp == Op::Idiv ? s.D() : std::uint32_t{s.D()} << 16;
-      const std::uint32_t divisor = s.X;
-      s.X = u16(dividend / divisor);
-      s.setD(u16(dividend % divisor));
-    }
-  }
-  if constexpr (kOp == Op::Lsrd) {  // N <- 0, Z, C <- bit 0; V kept
-    const unsigned d = s.D();
-    s.setD(u16(d >> 1));
-    setFlags(s, N | Z | C, when((d >> 1) == 0, Z) | when((d & 1) != 0, C));
-  }
-  if constexpr (kOp == Op::Asld) {  // N, Z, C <- bit 15; V kept
-    const unsigned d = s.D();
-    const unsigned r = (d << 1) & 0xFFFF;
-    s.setD(u16(r));
-    setFlags(s, N | Z | C, nz16(r) | when((d & 0x8000) != 0, C));
-  }
-  if constexpr (kOp == Op::Tap) s.CCR = u16((s.A & 0xFF) | Unused);
-  if constexpr (kOp == Op::Tpa) s.A = s.CCR & 0xFF;
-  if constexpr (kOp == Op::Increment16 || kOp == Op::Decrement16) {  // Z only
-    const unsigned r = (get<kReg>(s) + (kOp == Op::Increment16 ? 1u : 0xFFFFu)) & 0xFFFF;
-    set<kReg>(s, r);
-    setFlags(s, Z, when(r == 0, Z));
-  }
-  if constexpr (kOp == Op::ClearFlag) s.CCR &= u16(~kInfo.flag);
-  if constexpr (kOp == Op::SetFlag) s.CCR |= kInfo.flag;
-  if constexpr (kOp == Op::Sba) s.A = u16(sub8(s, s.A, s.B, 0));
-  if constexpr (kOp == Op::Cba) sub8(s, s.A, s.B, 0);
-  if constexpr (kOp == Op::Nba) {  // A <- A AND B; Z, V <- 0; N and C kept
-    s.A = s.A & s.B;
-    setFlags(s, Z | V, when(s.A == 0, Z));
-  }
-  if constexpr (kOp == Op::Tab) s.B = u16(logic8(s, s.A));
-  if constexpr (kOp == Op::Tba) s.A = u16(logic8(s, s.B));
-  if constexpr (kOp == Op::Daa) {  // decimal adjust of A after an addition
-    const unsigned a = s.A;
-    const unsigned low = a & 0x0F;
-    const unsigned high = a >> 4;
-    unsigned correction = 0;
-    bool carryOut = flag(s, C);
-    if (flag(s, H) || low > 9) correction |= 0x06;
-    if (carryOut || high > 9 || (high >= 9 && low > 9)) {
-      correction |= 0x60;
-      carryOut = true;
-    }
-    const unsigned r = (a + correction) & 0xFF;
-    s.A = u16(r);
-    setFlags(s, N | Z | V | C, nz8(r) | when(carryOut, C));
-  }
-  if constexpr (kOp == Op::Aba) s.A = u16(add8(s, s.A, s.B, 0));
-  if constexpr (kOp == Op::Tsx) set<kReg>(s, s.SP + 1u);
-  if constexpr (kOp == Op::Txs) s.SP = u16(get<kReg>(s) - 1u);
-  if constexpr (kOp == Op::Ins) s.SP = u16(s.SP + 1);
-  if constexpr (kOp == Op::Des) s.SP = u16(s.SP - 1);
-  if constexpr (kOp == Op::Push) {
-    if constexpr (kReg == Reg::A || kReg == Reg::B) {
-      push8(s, get<kReg>(s));
-    } else {
-      push16(s, get<kReg>(s));
-    }
-  }
-  if constexpr (kOp == Op::Pull) {
-    if constexpr (kReg == Reg::A || kReg == Reg::B) {
-      set<kReg>(s, pull8(s));
-    } else {
-      set<kReg>(s, pull16(s));
-    }
-  }
-  if constexpr (kOp == Op::Abx) set<kReg>(s, get<kReg>(s) + s.B);
-  if constexpr (kOp == Op::Mul) s.setD(u16((s.A & 0xFF) * (s.B & 0xFF)));  // CCR unchanged
-  if constexpr (kOp == Op::Exchange) {
-    const std::uint16_t d = s.D();
-    s.setD(get<kReg>(s));
-    set<kReg>(s, d);
-  }
-
-  // Bit instructions carry the address (direct) or offset (indexed), the mask and, for
-  // the branches, an offset counted from the address after the instruction.
-  if constexpr (kOp == Op::Bset || kOp == Op::Bclr || kOp == Op::Brset || kOp == Op::Brclr) {
-    const std::uint8_t first = fetch8(s, pc);
-    std::uint16_t ea = first;
-    if constexpr (kReg == Reg::X || kReg == Reg::Y) ea = u16(get<kReg>(s) + first);
-    const unsigned mask = fetch8(s, pc);
-    const unsigned m = s.memory[ea];
-    if constexpr (kOp == Op::Brset || kOp == Op::Brclr) {
-      const std::uint8_t offset = fetch8(s, pc);
-      const unsigned tested = kOp == Op::Brset ? (~m & mask) : (m & mask);
-      if (tested == 0) branch(pc, offset);
-    } else {
-      const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);
-      store8(s, ea, r);
-      setFlags(s, N | Z | V, nz8(r));
-    }
-  }
-
-  // No entry: behind a prefix the bit-instruction bytes still carry their mask and
-  // offset bytes, which the common fetch above did not take.
-  if constexpr (kOp == Op::None && kOwnBytes > 0) pc = u16(pc + kOwnBytes);
-  s.PC = pc;
-  return static_cast<std::uint16_t>(Opcode);
-}
-
-// A handler executes one opcode, given the address after its opcode byte, and returns the
-// full opcode, the IR value.
-using Handler = std::uint16_t (*)(MachineState&, std::uint16_t);
-using HandlerTable = std::array<Handler, 256>;
-
-template <CpuModel Model, unsigned Page, std::size_t... Bytes>
-constexpr HandlerTable makeTable(std::index_sequence<Bytes...>) {
-  return {&execute<Model, (Page << 8) | static_cast<unsigned>(Bytes)>...};
-}
-template <CpuModel Model, unsigned Page>
-constexpr HandlerTable kHandlers = makeTable<Model, Page>(std::make_index_sequence<256>{});
-
-// A page prefix fetches the next byte and dispatches to the page's handlers.
-template <unsigned Page>
-std::uint16_t prefixed(MachineState& s, std::uint16_t pc) {
-  const std::uint8_t op = fetch8(s, pc);
-  return kHandlers<CpuModel::M6811, Page>[op](s, pc);
-}
-
-constexpr HandlerTable withPrefixes(HandlerTable table) {
-  table[0x18] = &prefixed<0x18>;
-  table[0x1A] = &prefixed<0x1A>;
-  table[0xCD] = &prefixed<0xCD>;
-  return table;
-}
-
-// Page 1 of each model, indexed by CpuModel.
-constexpr std::array<HandlerTable, 2> kPageOne = {
-    kHandlers<CpuModel::M6800, 0>,
-    withPrefixes(kHandlers<CpuModel::M6811, 0>),
-};
 
 }  // namespace
 
 std::uint16_t CpuCore::executeNext() {
-  MachineState& s = s_;
-  // One test on the fast path for the two rare cases.
-  if ((s.pendingInterrupts | static_cast<unsigned>(s.halted)) != 0) [[unlikely]] {
-    if (s.halted) return 0;
-    takeInterrupt(s);
+  if (s_.cpuModel == CpuModel::M6800) return batch::executeOne<CpuModel::M6800>(s_);
+  return batch::executeOne<CpuModel::M6811>(s_);
+}
+
+const std::uint8_t* CpuCore::stopMap(const BatchStops& stops) {
+  if (stops.breakpoints == nullptr && !stops.programEnd) return noStops();
+  const int end = stops.programEnd ? s_.programEnd : -1;
+  const bool sameBreakpoints =
+      stops.breakpoints == nullptr
+          ? mapBreakpoints_.empty()
+          : mapBreakpoints_.size() == kBreakpointWords &&
+                std::equal(mapBreakpoints_.begin(), mapBreakpoints_.end(), stops.breakpoints);
+  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_) return stopMap_.data();
+
+  stopMap_.assign(0x10000, 0);
+  mapBreakpoints_.clear();
+  if (stops.breakpoints != nullptr) {
+    mapBreakpoints_.assign(stops.breakpoints, stops.breakpoints + kBreakpointWords);
+    for (std::size_t word = 0; word < kBreakpointWords; ++word) {
+      for (std::uint64_t bits = stops.breakpoints[word]; bits != 0; bits &= bits - 1) {
+        stopMap_[word * 64 + static_cast<unsigned>(std::countr_zero(bits))] = 1;
+      }
+    }
   }
-  std::uint16_t pc = s.PC;
-  const std::uint8_t op = fetch8(s, pc);
-  return kPageOne[static_cast<std::size_t>(s.cpuModel)][op](s, pc);
+  if (end >= 0) std::fill(stopMap_.begin() + end, stopMap_.end(), 1);
+  mapEnd_ = end;
+  return stopMap_.data();
+}
+
+BatchResult CpuCore::run(std::uint64_t limit, const BatchStops& stops) {
+  const batch::Plan plan{stops, stopMap(stops)};
+  if (s_.cpuModel == CpuModel::M6800) return batch::run<CpuModel::M6800>(s_, limit, plan, batch::NoJournal{});
+  return batch::run<CpuModel::M6811>(s_, limit, plan, batch::NoJournal{});
+}
+
+BatchResult CpuCore::run(std::uint64_t limit, const BatchStops& stops, History& history) {
+  const batch::Plan plan{stops, stopMap(stops)};
+  if (s_.cpuModel == CpuModel::M6800) {
+    return batch::run<CpuModel::M6800>(s_, limit, plan, batch::HistoryJournal(history));
+  }
+  return batch::run<CpuModel::M6811>(s_, limit, plan, batch::HistoryJournal(history));
 }
 
 }  // namespace tavrin

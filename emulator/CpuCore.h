@@ -1,25 +1,79 @@
 #pragma once
 
-// The processor: executeNext() advances the machine by exactly one instruction. It lets
-// a pending interrupt in first, fetches the opcode (with one page prefix on the M6811),
-// fetches the operand, forms the effective address, executes the instruction, notes
-// whether it stored into the display and adds the instruction's machine cycles (and an
-// interrupt entry's) to MachineState::cycles. The core works on a MachineState it does
-// not own.
+// The processor. run() executes a batch of instructions with the registers held in
+// locals, testing after each instruction, in one test, whether anything happened that
+// ends the batch; executeNext() is a batch of one. Each instruction lets a pending
+// interrupt in first, fetches the opcode (with one page prefix on the M6811), fetches the
+// operand, forms the effective address, executes the instruction, notes whether it stored
+// into the display and adds the instruction's machine cycles (and an interrupt entry's) to
+// MachineState::cycles. The core works on a MachineState it does not own; the machine is
+// exact again whenever run() returns.
 
 #include <cstdint>
+#include <vector>
 
+#include "emulator/RunController.h"
 #include "machine/MachineState.h"
 
 namespace tavrin {
 
+class History;
+
 enum class Interrupt { Nmi, Irq };
 
-// Marks the interrupt as requested; the next executeNext() takes it when it may.
+// Marks the interrupt as requested; the next instruction takes it when it may.
 // Requesting it again before it is taken changes nothing.
 inline void requestInterrupt(MachineState& state, Interrupt which) {
   state.pendingInterrupts |= which == Interrupt::Nmi ? kNmiPending : kIrqPending;
 }
+
+// Why a batch ended. After each instruction the reasons are tested in this order, and
+// the first that holds (and was asked for) ends the batch.
+enum class BatchEnd : std::uint8_t {
+  Halted,          // HCF executed; or the machine was halted and nothing executed
+  BreakCondition,  // the Break At condition holds (RunController's test and remembered byte)
+  ProgramEnd,      // PC is at or above MachineState::programEnd
+  Target,          // BatchStops::target is reached
+  SelfLoop,        // a JMP, branch, BRSET or BRCLR left PC where its pass began
+  Breakpoint,      // PC is on an address of the breakpoint bitmap
+  Waiting,         // WAI executed
+  DisplayWritten,  // the instruction stored into the display area
+  Limit,           // `limit` instructions executed
+};
+
+// A place a debugger command runs to.
+struct BatchTarget {
+  enum class Kind : std::uint8_t {
+    None,
+    Address,          // PC == address
+    AddressAndStack,  // PC == address and SP == stack (the instruction after a call)
+    ReturnAbove,      // an RTS or RTI left SP above `stack` (out of the current subroutine)
+  };
+  Kind kind = Kind::None;
+  std::uint16_t address = 0;
+  std::uint16_t stack = 0;
+};
+
+// What ends a batch besides HCF, WAI and the limit.
+struct BatchStops {
+  // Tested after every instruction as RunController::endPass tests it. `remembered` is
+  // the byte at v after the pass before the batch (for Memory Changed).
+  BreakSetting breakAt{};
+  std::uint8_t remembered = 0;
+  // 1,024 words, a bit per address: bit (a & 63) of word (a >> 6). None when null.
+  const std::uint64_t* breakpoints = nullptr;
+  bool programEnd = false;    // stop at MachineState::programEnd
+  bool selfLoop = false;      // stop on a self-loop
+  bool displayWrite = false;  // stop after a store into the display area
+  BatchTarget target{};
+};
+
+struct BatchResult {
+  BatchEnd end = BatchEnd::Limit;
+  std::uint64_t executed = 0;   // instructions executed
+  std::uint16_t ir = 0;         // the IR value of the last of them (0 when none)
+  bool displayWritten = false;  // some instruction of the batch stored into the display
+};
 
 class CpuCore {
  public:
@@ -30,8 +84,24 @@ class CpuCore {
   // until its next reset() and returns 0.
   std::uint16_t executeNext();
 
+  // Executes up to `limit` instructions, ending after the first one that meets a stop
+  // (BatchEnd gives the order). A pending interrupt is let in before the instruction it
+  // precedes. The caller decides whether the machine may run while it waits in WAI: the
+  // batch executes either way. A halted machine executes nothing (BatchEnd::Halted).
+  BatchResult run(std::uint64_t limit, const BatchStops& stops = {});
+  // The same, recording each instruction as a step of the history.
+  BatchResult run(std::uint64_t limit, const BatchStops& stops, History& history);
+
  private:
+  // The addresses where the batch looks closer after an instruction, a byte each: the
+  // breakpoints and, when asked for, every address from the program end up. Built again
+  // only when the breakpoints or the end differ from the last batch's.
+  const std::uint8_t* stopMap(const BatchStops& stops);
+
   MachineState& s_;
+  std::vector<std::uint8_t> stopMap_;
+  std::vector<std::uint64_t> mapBreakpoints_;  // the breakpoints stopMap_ was built from
+  int mapEnd_ = -1;                            // and its program end (-1: none)
 };
 
 }  // namespace tavrin

@@ -14,7 +14,7 @@
 
 namespace tavrin::flags {
 
-constexpr std::uint8_t when(bool condition, std::uint8_t bit) { return condition ? bit : 0; }
+[[gnu::always_inline]] constexpr std::uint8_t when(bool condition, std::uint8_t bit) { return condition ? bit : 0; }
 
 // N and Z from an 8-bit or a 16-bit result (a carry out of the width does not count).
 // The 8-bit pair is looked up: it is needed by nearly every instruction.
@@ -25,32 +25,32 @@ inline constexpr auto kNz8 = [] {
   }
   return table;
 }();
-constexpr std::uint8_t nz8(unsigned r) { return kNz8[r & 0xFF]; }
-constexpr std::uint8_t nz16(unsigned r) {
+[[gnu::always_inline]] constexpr std::uint8_t nz8(unsigned r) { return kNz8[r & 0xFF]; }
+[[gnu::always_inline]] constexpr std::uint8_t nz16(unsigned r) {
   return when((r & 0x8000) != 0, ccr::N) | when((r & 0xFFFF) == 0, ccr::Z);
 }
 
 // Each rule moves its bit straight into its place in CCR (C bit 0, V bit 1, H bit 5).
 // C: a carry out of the top bit (X7.M7 + M7.~R7 + ~R7.X7), or for a difference the
 // borrow into it (M plus the incoming borrow greater than X, unsigned).
-constexpr std::uint8_t carry(unsigned w, unsigned top) {
+[[gnu::always_inline]] constexpr std::uint8_t carry(unsigned w, unsigned top) {
   return static_cast<std::uint8_t>((w >> std::bit_width(top)) & ccr::C);
 }
 // V of a sum: X7.M7.~R7 + ~X7.~M7.R7, the inputs alike in sign and the result not.
-constexpr std::uint8_t addOverflow(unsigned x, unsigned m, unsigned w, unsigned top) {
+[[gnu::always_inline]] constexpr std::uint8_t addOverflow(unsigned x, unsigned m, unsigned w, unsigned top) {
   return static_cast<std::uint8_t>(((x ^ w) & (m ^ w) & top) >> (std::bit_width(top) - 2));
 }
 // V of a difference: X7.~M7.~R7 + ~X7.M7.R7, the inputs unlike and the result unlike X.
-constexpr std::uint8_t subOverflow(unsigned x, unsigned m, unsigned w, unsigned top) {
+[[gnu::always_inline]] constexpr std::uint8_t subOverflow(unsigned x, unsigned m, unsigned w, unsigned top) {
   return static_cast<std::uint8_t>(((x ^ m) & (x ^ w) & top) >> (std::bit_width(top) - 2));
 }
 // H: the carry out of bit 3 (X3.M3 + M3.~R3 + ~R3.X3).
-constexpr std::uint8_t halfCarry(unsigned x, unsigned m, unsigned w) {
+[[gnu::always_inline]] constexpr std::uint8_t halfCarry(unsigned x, unsigned m, unsigned w) {
   return static_cast<std::uint8_t>(((x ^ m ^ w) & 0x10) << 1);
 }
 
 // The bits an instruction affects are cleared first, then set from the result.
-constexpr std::uint16_t update(std::uint16_t ccrValue, std::uint8_t affected, std::uint8_t set) {
+[[gnu::always_inline]] constexpr std::uint16_t update(std::uint16_t ccrValue, std::uint8_t affected, std::uint8_t set) {
   return static_cast<std::uint16_t>((ccrValue & ~affected) | (set & affected));
 }
 

@@ -41,8 +41,32 @@ struct BreakSetting {
 };
 
 // Whether the condition holds for the machine as the last instruction left it.
-// `remembered` is the byte at v after the previous pass (for MemoryChanged).
-bool breakConditionHolds(const MachineState& state, BreakSetting setting, std::uint8_t remembered);
+// `remembered` is the byte at v after the previous pass (for MemoryChanged). `Machine` is
+// MachineState or the CPU core's copy of it during a batch: the registers, `memory` and
+// `lineMap`.
+template <class Machine>
+[[gnu::always_inline]] constexpr bool conditionHolds(const Machine& m, BreakSetting setting, std::uint8_t remembered) {
+  const std::uint16_t v = setting.value;
+  switch (setting.condition) {
+    case BreakCondition::Disabled: return false;
+    case BreakCondition::ProgramLine: {
+      // The instruction about to execute came from editor line v (1-based).
+      const std::uint32_t line = m.lineMap[m.PC];
+      return v != 0 && line != kNoLine && line == static_cast<std::uint32_t>(v - 1);
+    }
+    case BreakCondition::PcAddress: return m.PC == v;
+    case BreakCondition::SpAddress: return m.SP == v;
+    case BreakCondition::XRegister: return m.X == v;
+    case BreakCondition::AccumulatorA: return (m.A & 0xFF) == v;
+    case BreakCondition::AccumulatorB: return (m.B & 0xFF) == v;
+    case BreakCondition::MemoryChanged: return m.memory[v] != remembered;
+  }
+  return false;
+}
+
+inline bool breakConditionHolds(const MachineState& state, BreakSetting setting, std::uint8_t remembered) {
+  return conditionHolds(state, setting, remembered);
+}
 
 class RunController {
  public:
@@ -55,6 +79,13 @@ class RunController {
   // program runs), remembers the byte at v and tests the end address. Returns whether
   // the Run goes on.
   bool endPass(BreakSetting setting);
+
+  // Ends a batch of passes that the CPU core ran itself (CpuCore::run), testing the
+  // condition after each instruction as endPass() does: `passes` instructions executed,
+  // `held` whether the condition held after the last of them.
+  bool endPasses(BreakSetting setting, std::uint64_t passes, bool held);
+  // The byte at v remembered after the last pass.
+  [[nodiscard]] std::uint8_t remembered() const { return remembered_; }
 
   // Ends the Run from outside (Esc, Stop, Step, the Run button again, closing).
   void stop() { running_ = false; }

@@ -53,22 +53,6 @@ inline constexpr std::uint32_t kNoLine = 0xFFFFFFFF;
 // reset() copies it, with a terminating zero, to 0xFB00.
 std::string_view welcomeBanner();
 
-// The bytes one instruction is about to overwrite, with their old values, noted by the
-// CPU's single store function while a debugger records the history. An instruction writes
-// at most 18 bytes (an interrupt frame and SWI's frame).
-struct WriteLog {
-  struct Entry {
-    std::uint16_t address;
-    std::uint8_t old;
-  };
-  std::array<Entry, 32> entries{};
-  unsigned count = 0;
-
-  void note(std::uint16_t address, std::uint8_t old) {
-    if (count < entries.size()) entries[count++] = {address, old};
-  }
-};
-
 struct MachineState {
   std::array<std::uint8_t, 0x10000> memory{};
   // Address to the 0-based index of the source line the instruction starting there came
@@ -91,7 +75,6 @@ struct MachineState {
   bool waitingForInput = false;        // set by WAI
   bool halted = false;                 // set by HCF on the M6800; cleared by reset()
   std::uint64_t cycles = 0;            // machine cycles since reset
-  WriteLog* writeLog = nullptr;        // where the CPU notes what it overwrites, if anywhere
 
   MachineState() { clearLineMap(); }
 

@@ -1,0 +1,132 @@
+#pragma once
+
+// The definitions of the loops declared in Batch.h, included by the source file of each
+// model, which instantiates them.
+
+#include <bit>
+
+#include "emulator/Batch.h"
+
+namespace tavrin::batch {
+
+// A Break At condition, a target or a self-loop, tested after every instruction.
+struct Careful {
+  BreakSetting breakAt;
+  std::uint8_t remembered;
+  BatchTarget target;
+  bool selfLoop;
+
+  // `passStart` is PC before the instruction and the interrupt entry before it.
+  template <class Cpu>
+  [[gnu::always_inline]] unsigned check(const Cpu& s, std::uint16_t ir, std::uint16_t passStart) {
+    unsigned events = 0;
+    if (conditionHolds(s, breakAt, remembered)) events |= kConditionEvent;
+    remembered = s.memory[breakAt.value];
+    const Flow flow = opcodeInfo(Cpu::kModel, ir).flow;
+    switch (target.kind) {
+      case BatchTarget::Kind::None: break;
+      case BatchTarget::Kind::Address:
+        if (s.PC == target.address) events |= kTargetEvent;
+        break;
+      case BatchTarget::Kind::AddressAndStack:
+        if (s.PC == target.address && s.SP == target.stack) events |= kTargetEvent;
+        break;
+      case BatchTarget::Kind::ReturnAbove:
+        if ((flow == Flow::Return || flow == Flow::ReturnFromInterrupt) && s.SP > target.stack) {
+          events |= kTargetEvent;
+        }
+        break;
+    }
+    if (selfLoop && s.PC == passStart && (flow == Flow::Jump || flow == Flow::Branch)) events |= kSelfLoopEvent;
+    return events;
+  }
+};
+
+template <CpuModel Model, class Journal>
+BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Journal journal) {
+  BatchResult result;
+  if (state.halted) {
+    result.end = BatchEnd::Halted;
+    return result;
+  }
+  if (limit == 0) return result;
+
+  const BatchStops& stops = plan.stops;
+  const std::uint8_t* const stopMap = plan.stopMap;
+  const bool dirtyAtStart = state.displayDirty;
+  const bool careful = stops.breakAt.condition != BreakCondition::Disabled ||
+                       stops.target.kind != BatchTarget::Kind::None || stops.selfLoop;
+  Careful checks{stops.breakAt, stops.remembered, stops.target, stops.selfLoop};
+  Side side{.pending = state.pendingInterrupts};
+  Core<Model, Journal> s(state, side, journal);
+  const unsigned baseMarks = History::marks(0, state.waitingForInput, false, false, Model);
+  // Kept in memory: stored by every instruction, read only between stretches, it would
+  // otherwise take a machine register that the registers of the batch need.
+  volatile std::uint16_t ir = 0;
+
+  for (;;) {
+    // While an interrupt is pending, each instruction is a stretch of its own that lets
+    // it in first, if it may come.
+    const bool single = careful || s.pending != 0;
+    side.planned = s.journal.fit(single ? 1 : limit - side.before, side.before);
+    s.left = side.planned;
+    const std::uint16_t passStart = s.PC;
+    s.journal.begin(s, baseMarks | s.pending | (s.dirty(dirtyAtStart) ? History::kDisplayDirtyMark : 0));
+    const bool entered = s.pending != 0 && execute::takeInterrupt<Model>(s);
+    for (;;) {
+      const unsigned first = execute::fetch8(s);
+      ir = onPage<Model, 0>(s, first, std::make_index_sequence<256>{});
+      --s.left;
+      if (stopMap[s.PC] != 0) [[unlikely]] {
+        side.events |= kStopMapEvent;
+        break;
+      }
+      if (s.left == 0) break;
+      // Not the stretch's first instruction: no interrupt is pending (that stretch would
+      // be one instruction long) and the display's mark is clear (a store into the
+      // display ends a stretch).
+      s.journal.begin(s, baseMarks);
+    }
+    if (entered) s.journal.interrupted(interruptEntryCycles(Model), execute::frameBytes(Model));
+
+    // Between stretches: what ended this one, and whether the batch goes on.
+    side.before += side.planned - s.left;
+    unsigned found = side.events & (kHaltEvent | kWaitEvent);
+    if ((side.events & kStopMapEvent) != 0) {
+      const unsigned pc = s.PC;
+      if (stops.programEnd && pc >= state.programEnd) found |= kEndEvent;
+      if (stops.breakpoints != nullptr && (stops.breakpoints[pc >> 6] >> (pc & 63) & 1) != 0) {
+        found |= kBreakpointEvent;
+      }
+    }
+    if (careful) found |= checks.check(s, ir, passStart);
+    if ((side.events & kDisplayEvent) != 0) {
+      result.displayWritten = true;
+      if (stops.displayWrite) found |= kDisplayEvent;
+    }
+    if (side.before == limit) found |= kLimitEvent;
+    side.events &= kHaltEvent | kWaitEvent;
+    if (found != 0) {
+      result.end = static_cast<BatchEnd>(std::countr_zero(found));
+      break;
+    }
+  }
+  s.journal.finish(side.before);
+  s.storeTo(state, dirtyAtStart);
+  result.executed = side.before;
+  result.ir = ir;
+  return result;
+}
+
+template <CpuModel Model>
+std::uint16_t executeOne(MachineState& state) {
+  if (state.halted) return 0;
+  Direct<Model> s(state);
+  if (s.pending != 0) [[unlikely]] static_cast<void>(execute::takeInterrupt<Model>(s));
+  const unsigned first = execute::fetch8(s);
+  const std::uint16_t ir = onPage<Model, 0>(s, first, std::make_index_sequence<256>{});
+  state.PC = s.PC;
+  return ir;
+}
+
+}  // namespace tavrin::batch

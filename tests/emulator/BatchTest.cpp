@@ -1,0 +1,336 @@
+// The batch entry of the CPU core against executeNext one instruction at a time. Each
+// program runs on three machines: one stepped by executeNext with the batch's stops
+// tested after every instruction by the loop below (written from the contract in
+// CpuCore.h), one run in batches, one run in batches that record the history. Between
+// batches interrupts are requested and a key ends a wait; the stops change from batch to
+// batch. After each batch the three machines must be alike in every byte, register, mark
+// and cycle, and the batches must give the same results; in the end the recorded machine
+// steps back through every batch to where it began.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "emulator/CpuCore.h"
+#include "emulator/History.h"
+#include "machine/OpcodeGrid.h"
+
+using namespace tavrin;
+
+namespace {
+
+// Everything a batch may change, all 65,536 bytes included.
+struct Snapshot {
+  std::array<std::uint8_t, 0x10000> memory;
+  std::uint16_t A, B, X, Y, PC, SP, CCR;
+  std::uint8_t pending;
+  bool waiting, halted, displayDirty;
+  std::uint64_t cycles;
+
+  explicit Snapshot(const MachineState& s)
+      : memory(s.memory), A(s.A), B(s.B), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP), CCR(s.CCR),
+        pending(s.pendingInterrupts), waiting(s.waitingForInput), halted(s.halted),
+        displayDirty(s.displayDirty), cycles(s.cycles) {}
+  bool operator==(const Snapshot&) const = default;
+};
+
+std::string difference(const Snapshot& want, const Snapshot& got) {
+  char buf[300];
+  for (unsigned a = 0; a < 0x10000; ++a) {
+    if (want.memory[a] != got.memory[a]) {
+      std::snprintf(buf, sizeof buf, "memory %04X: want %02X got %02X", a, want.memory[a], got.memory[a]);
+      return buf;
+    }
+  }
+  std::snprintf(buf, sizeof buf,
+                "PC %04X/%04X A %02X/%02X B %02X/%02X X %04X/%04X Y %04X/%04X SP %04X/%04X CCR %02X/%02X "
+                "pending %d/%d wait %d/%d halt %d/%d dirty %d/%d cycles %llu/%llu",
+                want.PC, got.PC, want.A, got.A, want.B, got.B, want.X, got.X, want.Y, got.Y, want.SP, got.SP,
+                want.CCR, got.CCR, want.pending, got.pending, want.waiting, got.waiting, want.halted, got.halted,
+                want.displayDirty, got.displayDirty, static_cast<unsigned long long>(want.cycles),
+                static_cast<unsigned long long>(got.cycles));
+  return buf;
+}
+
+bool isBreakpoint(const BatchStops& stops, std::uint16_t address) {
+  return stops.breakpoints != nullptr && (stops.breakpoints[address >> 6] >> (address & 63) & 1) != 0;
+}
+
+// The contract of CpuCore::run, one executeNext() at a time.
+BatchResult stepped(MachineState& s, CpuCore& cpu, std::uint64_t limit, const BatchStops& stops) {
+  BatchResult r;
+  if (s.halted) {
+    r.end = BatchEnd::Halted;
+    return r;
+  }
+  std::uint8_t remembered = stops.remembered;
+  while (r.executed < limit) {
+    const std::uint16_t passStart = s.PC;
+    r.ir = cpu.executeNext();
+    ++r.executed;
+    r.displayWritten = r.displayWritten || s.displayDirty;
+    const Flow flow = opcodeInfo(s.cpuModel, r.ir).flow;
+    const bool condition = breakConditionHolds(s, stops.breakAt, remembered);
+    remembered = s.memory[stops.breakAt.value];
+    bool target = false;
+    switch (stops.target.kind) {
+      case BatchTarget::Kind::None: break;
+      case BatchTarget::Kind::Address: target = s.PC == stops.target.address; break;
+      case BatchTarget::Kind::AddressAndStack:
+        target = s.PC == stops.target.address && s.SP == stops.target.stack;
+        break;
+      case BatchTarget::Kind::ReturnAbove:
+        target = (flow == Flow::Return || flow == Flow::ReturnFromInterrupt) && s.SP > stops.target.stack;
+        break;
+    }
+    const bool selfLoop = s.PC == passStart && (flow == Flow::Jump || flow == Flow::Branch);
+    if (s.halted) {
+      r.end = BatchEnd::Halted;
+    } else if (condition) {
+      r.end = BatchEnd::BreakCondition;
+    } else if (stops.programEnd && s.PC >= s.programEnd) {
+      r.end = BatchEnd::ProgramEnd;
+    } else if (target) {
+      r.end = BatchEnd::Target;
+    } else if (stops.selfLoop && selfLoop) {
+      r.end = BatchEnd::SelfLoop;
+    } else if (isBreakpoint(stops, s.PC)) {
+      r.end = BatchEnd::Breakpoint;
+    } else if (flow == Flow::Wait) {
+      r.end = BatchEnd::Waiting;
+    } else if (stops.displayWrite && s.displayDirty) {
+      r.end = BatchEnd::DisplayWritten;
+    } else {
+      continue;
+    }
+    return r;
+  }
+  r.end = BatchEnd::Limit;
+  return r;
+}
+
+struct Machines {
+  std::unique_ptr<MachineState> stepped = std::make_unique<MachineState>();
+  std::unique_ptr<MachineState> batched = std::make_unique<MachineState>();
+  std::unique_ptr<MachineState> recorded = std::make_unique<MachineState>();
+  CpuCore steppedCpu{*stepped};
+  CpuCore batchedCpu{*batched};
+  CpuCore recordedCpu{*recorded};
+  History history;
+
+  template <class Change>
+  void onAll(Change change) {
+    change(*stepped);
+    change(*batched);
+    change(*recorded);
+  }
+};
+
+// A program of random bytes over the low 16 KiB, with its vectors inside it; on the
+// M6800 most HCF codes are made NOPs, so that programs run long.
+void loadRandomProgram(MachineState& s, CpuModel model, std::mt19937& random) {
+  s.clearMemory();
+  s.cpuModel = model;
+  std::uniform_int_distribution<unsigned> byte(0, 255);
+  for (unsigned a = 0; a < 0x4000; ++a) {
+    auto b = static_cast<std::uint8_t>(byte(random));
+    if (model == CpuModel::M6800 && (b == 0x9D || b == 0xDD) && byte(random) < 240) b = 0x01;
+    s.memory[a] = b;
+  }
+  std::uniform_int_distribution<unsigned> address(0x0001, 0x3FFF);
+  for (std::uint16_t vector : {kIrqVector, kSwiVector, kNmiVector, kResetVector}) {
+    s.write16(vector, static_cast<std::uint16_t>(address(random)));
+  }
+  s.programEnd = static_cast<std::uint16_t>(0x3000 + address(random) % 0x1000);
+  s.reset();
+}
+
+// Counting loops that write the screen, call a subroutine, wait for keys and take
+// interrupts: every stop has something to find in them.
+void loadStructuredProgram(MachineState& s, CpuModel model, int variant) {
+  s.clearMemory();
+  s.cpuModel = model;
+  // 0100 start: LDS #$7000 / CLI / LDX #$FB00
+  // 0107 loop:  INCA / STAA 0,X / INX / CPX #$FB40 / BNE skip / LDX #$FB00
+  // 0113 skip:  JSR sub / BITA #$3F / BNE loop / WAI / BRA loop
+  // 011D sub:   PSHA / ADDB #7 / STAB $10 / PULA / RTS
+  // 0124 irq:   INC $11 / RTI
+  const std::uint8_t code[] = {0x8E, 0x70, 0x00, 0x0E, 0xCE, 0xFB, 0x00,
+                               0x4C, 0xA7, 0x00, 0x08, 0x8C, 0xFB, 0x40, 0x26, 0x03, 0xCE, 0xFB, 0x00,
+                               0xBD, 0x01, 0x1D, 0x85, 0x3F, 0x26, 0xED, 0x3E, 0x20, 0xEA,
+                               0x36, 0xCB, 0x07, 0xD7, 0x10, 0x32, 0x39,
+                               0x7C, 0x00, 0x11, 0x3B};
+  std::copy(std::begin(code), std::end(code), s.memory.begin() + 0x0100);
+  s.write16(kResetVector, 0x0100);
+  s.write16(kIrqVector, 0x0124);
+  s.write16(kNmiVector, variant % 2 == 0 ? 0x0124 : 0x0000);  // an empty vector keeps NMI pending
+  s.programEnd = variant % 3 == 0 ? 0x0128 : kDefaultProgramEnd;
+  s.reset();
+}
+
+BatchStops randomStops(std::mt19937& random, const std::vector<std::uint16_t>& seen, std::uint64_t* bits,
+                       const MachineState& s) {
+  std::uniform_int_distribution<unsigned> pick(0, 99);
+  auto seenAddress = [&]() -> std::uint16_t {
+    if (seen.empty()) return 0x0100;
+    return seen[std::uniform_int_distribution<std::size_t>(0, seen.size() - 1)(random)];
+  };
+  std::fill(bits, bits + 0x10000 / 64, 0);
+  BatchStops stops;
+  if (pick(random) < 50) {
+    const int count = 1 + static_cast<int>(pick(random) % 4);
+    for (int i = 0; i < count; ++i) {
+      const std::uint16_t a = seenAddress();
+      bits[a >> 6] |= std::uint64_t{1} << (a & 63);
+    }
+    stops.breakpoints = bits;
+  }
+  stops.programEnd = pick(random) < 50;
+  stops.selfLoop = pick(random) < 30;
+  stops.displayWrite = pick(random) < 20;
+  if (pick(random) < 40) {
+    const auto condition = static_cast<BreakCondition>(1 + pick(random) % 7);
+    std::uint16_t value = 0;
+    switch (condition) {
+      case BreakCondition::ProgramLine: value = static_cast<std::uint16_t>(1 + pick(random) % 20); break;
+      case BreakCondition::PcAddress: value = seenAddress(); break;
+      case BreakCondition::SpAddress: value = static_cast<std::uint16_t>(s.SP - pick(random) % 8); break;
+      case BreakCondition::XRegister: value = static_cast<std::uint16_t>(s.X + pick(random) % 16); break;
+      case BreakCondition::AccumulatorA:
+      case BreakCondition::AccumulatorB: value = static_cast<std::uint16_t>(pick(random) % 260); break;
+      case BreakCondition::MemoryChanged: value = static_cast<std::uint16_t>(s.SP - pick(random) % 12); break;
+      case BreakCondition::Disabled: break;
+    }
+    stops.breakAt = {condition, value};
+    stops.remembered = s.memory[value];
+  }
+  switch (pick(random) % 8) {
+    case 0: stops.target = {BatchTarget::Kind::Address, seenAddress(), 0}; break;
+    case 1: stops.target = {BatchTarget::Kind::AddressAndStack, seenAddress(), s.SP}; break;
+    case 2: stops.target = {BatchTarget::Kind::ReturnAbove, 0, s.SP}; break;
+    default: break;
+  }
+  return stops;
+}
+
+void runBothWays(Machines& m, std::mt19937& random, int batches, unsigned longest) {
+  std::vector<std::uint16_t> seen;
+  std::vector<Snapshot> starts;  // before each batch that executed, for stepping back
+  std::vector<std::uint64_t> executed;
+  std::uint64_t bits[0x10000 / 64];
+  std::uniform_int_distribution<unsigned> pick(0, 99);
+  for (int batch = 0; batch < batches; ++batch) {
+    SCOPED_TRACE("batch " + std::to_string(batch));
+    // Outside the batches: requests and a key that ends a wait.
+    if (pick(random) < 25) m.onAll([](MachineState& s) { requestInterrupt(s, Interrupt::Irq); });
+    if (pick(random) < 8) m.onAll([](MachineState& s) { requestInterrupt(s, Interrupt::Nmi); });
+    if (m.stepped->waitingForInput && pick(random) < 70) m.onAll([](MachineState& s) { s.waitingForInput = false; });
+
+    const BatchStops stops = randomStops(random, seen, bits, *m.stepped);
+    const std::uint64_t limit = 1 + std::uniform_int_distribution<unsigned>(0, longest)(random) %
+                                        (pick(random) < 20 ? 3 : longest);
+    const Snapshot start(*m.stepped);
+    const BatchResult want = stepped(*m.stepped, m.steppedCpu, limit, stops);
+    const BatchResult plain = m.batchedCpu.run(limit, stops);
+    const BatchResult recorded = m.recordedCpu.run(limit, stops, m.history);
+    for (const BatchResult* got : {&plain, &recorded}) {
+      EXPECT_EQ(static_cast<int>(got->end), static_cast<int>(want.end));
+      EXPECT_EQ(got->executed, want.executed);
+      EXPECT_EQ(got->ir, want.ir);
+      EXPECT_EQ(got->displayWritten, want.displayWritten);
+    }
+    const Snapshot reference(*m.stepped);
+    ASSERT_TRUE(Snapshot(*m.batched) == reference) << difference(reference, Snapshot(*m.batched));
+    ASSERT_TRUE(Snapshot(*m.recorded) == reference) << difference(reference, Snapshot(*m.recorded));
+    if (want.executed > 0) {
+      starts.push_back(start);
+      executed.push_back(want.executed);
+    }
+    seen.push_back(m.stepped->PC);
+    if (m.stepped->halted) break;
+  }
+  // Back through every batch.
+  for (std::size_t i = starts.size(); i-- > 0;) {
+    for (std::uint64_t n = 0; n < executed[i]; ++n) ASSERT_TRUE(m.history.undo(*m.recorded));
+    ASSERT_TRUE(Snapshot(*m.recorded) == starts[i]) << "back before batch " << i << ": "
+                                                      << difference(starts[i], Snapshot(*m.recorded));
+  }
+  EXPECT_FALSE(m.history.undo(*m.recorded));
+}
+
+}  // namespace
+
+TEST(Batch, RandomProgramsRunAlikeBothWays) {
+  std::mt19937 random(20261218);
+  for (int program = 0; program < 24; ++program) {
+    const CpuModel model = program % 2 == 0 ? CpuModel::M6800 : CpuModel::M6811;
+    SCOPED_TRACE("random program " + std::to_string(program));
+    Machines m;
+    std::mt19937 layout(static_cast<unsigned>(program));
+    m.onAll([&](MachineState& s) {
+      std::mt19937 same = layout;  // the same bytes on every machine
+      loadRandomProgram(s, model, same);
+    });
+    runBothWays(m, random, 60, 5000);
+  }
+}
+
+TEST(Batch, StructuredProgramsRunAlikeBothWays) {
+  std::mt19937 random(7);
+  for (int variant = 0; variant < 12; ++variant) {
+    const CpuModel model = variant % 2 == 0 ? CpuModel::M6811 : CpuModel::M6800;
+    SCOPED_TRACE("structured program " + std::to_string(variant));
+    Machines m;
+    m.onAll([&](MachineState& s) { loadStructuredProgram(s, model, variant); });
+    runBothWays(m, random, 60, 800);
+  }
+}
+
+// The stops of the contract one by one, on the structured program.
+TEST(Batch, EachStopEndsTheBatchWhereItHolds) {
+  struct Case {
+    const char* name;
+    BatchStops stops;
+    BatchEnd end;
+    std::uint16_t pc;
+  };
+  static std::uint64_t atSkip[0x10000 / 64];
+  atSkip[0x0113 >> 6] |= std::uint64_t{1} << (0x0113 & 63);
+  const Case cases[] = {
+      {"limit", {}, BatchEnd::Limit, 0},
+      {"breakpoint", {.breakpoints = atSkip}, BatchEnd::Breakpoint, 0x0113},
+      {"PC condition", {.breakAt = {BreakCondition::PcAddress, 0x0120}}, BatchEnd::BreakCondition, 0x0120},
+      {"target", {.target = {BatchTarget::Kind::Address, 0x0116, 0}}, BatchEnd::Target, 0x0116},
+      {"return above", {.target = {BatchTarget::Kind::ReturnAbove, 0, 0x6FFE}}, BatchEnd::Target, 0x0116},
+      {"display", {.displayWrite = true}, BatchEnd::DisplayWritten, 0x010A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = std::make_unique<MachineState>();
+    loadStructuredProgram(*s, CpuModel::M6811, 1);
+    CpuCore cpu(*s);
+    const BatchResult r = cpu.run(100, c.stops);
+    EXPECT_EQ(static_cast<int>(r.end), static_cast<int>(c.end));
+    if (c.pc != 0) {
+      EXPECT_EQ(s->PC, c.pc);
+    }
+  }
+  // The wait ends a batch after WAI; a halted machine executes nothing.
+  auto s = std::make_unique<MachineState>();
+  loadStructuredProgram(*s, CpuModel::M6800, 1);
+  CpuCore cpu(*s);
+  EXPECT_EQ(cpu.run(100'000).end, BatchEnd::Waiting);
+  EXPECT_TRUE(s->waitingForInput);
+  EXPECT_EQ(s->PC, 0x011B);
+  s->halted = true;
+  const BatchResult halted = cpu.run(10);
+  EXPECT_EQ(halted.end, BatchEnd::Halted);
+  EXPECT_EQ(halted.executed, 0u);
+}
