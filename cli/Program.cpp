@@ -34,18 +34,6 @@ int loadImage(const ProgramOptions& p, Debugger& debugger, std::ostream& err) {
   return kExitOk;
 }
 
-// The assembly under the chosen rules, on a machine of its own: the debugger's assembly
-// knows only the window's rules, so a source that breaks the others stops here.
-bool passesRules(const ProgramOptions& p, std::string_view source, std::ostream& out) {
-  if (!p.strictCpu && !p.werror) return true;
-  auto scratch = std::make_unique<MachineState>();
-  scratch->cpuModel = p.cpu;
-  const AssemblyResult result =
-      assemble(source, *scratch, {.fixedModel = p.strictCpu, .warningsAreErrors = p.werror});
-  if (!result.success) out << withLineFeeds(result.output);
-  return result.success;
-}
-
 }  // namespace
 
 bool readSource(const std::string& path, std::string& source, std::ostream& err) {
@@ -67,8 +55,8 @@ int loadProgram(const ProgramOptions& p, Debugger& debugger, std::ostream& out, 
         << "is given with --image " << (p.file == "-" ? "FILE" : p.file) << "\n";
     return kExitUsage;
   }
-  if (!passesRules(p, source, out)) return kExitAssemblyError;
-  const AssemblyResult result = debugger.assemble(source);
+  const AssemblyResult result =
+      debugger.assemble(source, {.fixedModel = p.strictCpu, .warningsAreErrors = p.werror});
   if (!result.success) {
     out << withLineFeeds(result.output);
     return kExitAssemblyError;

@@ -32,15 +32,14 @@ Debugger::Debugger(MachineState& state)
 
 // --- program -------------------------------------------------------------------------------
 
-AssemblyResult Debugger::assemble(std::string_view source, bool restoreBannerOnFailure) {
-  AssemblyResult result = tavrin::assemble(source, state_);
+AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions options) {
+  AssemblyResult result = tavrin::assemble(source, state_, options);
   symbols_.clear();
   listing_.clear();
   if (!result.success) {
     // Nothing of a faulty program stays in memory.
     state_.clearMemory();
     state_.clearLineMap();
-    if (restoreBannerOnFailure) state_.writeBanner();
   } else {
     for (const AssemblySymbol& s : result.symbols) {
       symbols_.push_back({s.name, static_cast<std::uint16_t>(s.value)});

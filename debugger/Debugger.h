@@ -76,10 +76,10 @@ class Debugger {
 
   // --- program ---------------------------------------------------------------------------
 
-  // Assembles the source for the machine's model. On success the machine is reset; on
-  // failure memory and the line map are cleared, and the welcome banner is written back
-  // when `restoreBannerOnFailure` (a Run that could not assemble). Clears the history.
-  AssemblyResult assemble(std::string_view source, bool restoreBannerOnFailure = false);
+  // Assembles the source for the machine's model, under the options' rules. On success
+  // the machine is reset; on failure memory and the line map are cleared. Clears the
+  // history.
+  AssemblyResult assemble(std::string_view source, AssemblyOptions options = {});
   // Copies a 65,536-byte memory image and resets; the line map and symbols are emptied.
   void loadImage(std::span<const std::uint8_t, 0x10000> image);
   // reset() of the machine (Stop); clears the history.
