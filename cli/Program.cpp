@@ -1,6 +1,5 @@
 #include "cli/Program.h"
 
-#include <memory>
 #include <ostream>
 #include <span>
 
