@@ -60,6 +60,7 @@ enum ControlId : int {
   kYReadout = 1054,
   kIrqButton = 1059,
   kNmiButton = 1060,
+  kRunSpeedBox = 1061,  // Watch or Fast, beside Step and Run
 };
 
 inline QString controlName(ControlId id) { return QString::number(static_cast<int>(id)); }

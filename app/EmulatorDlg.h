@@ -14,6 +14,7 @@
 // exchange, colours, Break At, interrupts), EmulatorDlgLayout.cpp (the controls, their
 // layouts and the remembered size), EmulatorDlgInput.cpp (window-level keys, clicks and drops, closing,
 // the About box, painting during a Run), EmulatorDlgRun.cpp (Step, Run, Stop),
+// EmulatorDlgFastRun.cpp (the Run loop's Fast slices),
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
 // drop, Clear) and EmulatorDlgConverter.cpp (the keypad).
 
@@ -28,6 +29,7 @@
 #include <string>
 
 #include "app/DialogUnits.h"
+#include "app/FastRunPacer.h"
 #include "app/FileText.h"
 #include "debugger/Debugger.h"
 #include "machine/MachineState.h"
@@ -52,6 +54,8 @@ class FileDialogs;
 class HoverButton;
 class LineNumberEdit;
 class Readout;
+class RunCounter;
+class RunSpeedBox;
 class UpDownControl;
 class ViewPane;
 
@@ -78,6 +82,8 @@ class EmulatorDlg : public QDialog {
   [[nodiscard]] std::uint32_t viewBase() const { return viewBase_; }
   // Instructions executed since the window opened (for the benchmark).
   [[nodiscard]] std::uint64_t executedInstructions() const { return executed_; }
+  // Frames a Fast Run has shown since the window opened (for the benchmark).
+  [[nodiscard]] std::uint64_t framesShown() const { return framesShown_; }
   [[nodiscard]] const DialogUnits& dialogUnits() const { return units_; }
   // The size the window opens at the first time: the layout table's.
   [[nodiscard]] QSize defaultSize() const;
@@ -152,6 +158,11 @@ class EmulatorDlg : public QDialog {
   void runLoop();
   void haltAndCatchFire();
 
+  // --- Fast Run (EmulatorDlgFastRun.cpp) ---
+  void runFastSlice();
+  void showFrame();
+  void endFastRun();
+
   // --- views (EmulatorDlgViews.cpp) ---
   void onTabChanged(int tab);
   void onViewScrolled(int position);
@@ -219,6 +230,7 @@ class EmulatorDlg : public QDialog {
   HoverButton* stepButton_ = nullptr;
   HoverButton* runButton_ = nullptr;
   HoverButton* stopButton_ = nullptr;
+  RunSpeedBox* speedBox_ = nullptr;
   HoverButton* clearButton_ = nullptr;
   HoverButton* loadButton_ = nullptr;
   HoverButton* saveButton_ = nullptr;
@@ -269,6 +281,15 @@ class EmulatorDlg : public QDialog {
   // The pointer's screen position, asked for once a frame during a Run.
   QElapsedTimer pointerClock_;
   QPoint pointer_;
+
+  // Fast Run.
+  FastRunPacer pacer_;
+  bool fastRun_ = false;        // the Run loop's passes are Fast slices
+  bool frameUnshown_ = false;   // instructions executed since the controls last showed the machine
+  bool screenWritten_ = false;  // a store into the screen since the Display tab was drawn
+  std::uint16_t lastIr_ = 0;    // the IR of the last instruction of a slice
+  std::uint64_t framesShown_ = 0;
+  RunCounter* runCounter_ = nullptr;
 };
 
 }  // namespace tavrin

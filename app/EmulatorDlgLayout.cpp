@@ -31,6 +31,7 @@
 #include "app/ControlIds.h"
 #include "app/EmulatorDlg.h"
 #include "app/Readout.h"
+#include "app/RunSpeed.h"
 #include "app/TabStrip.h"
 #include "app/TableLayout.h"
 #include "app/UpDownControl.h"
@@ -277,7 +278,10 @@ QBoxLayout* EmulatorDlg::buildCommandRow() {
   row->setSpacing(0);
   const QSize command = units_.toPixels(kClearUnits).size();
   const QSize run = units_.toPixels(kStepUnits).size();
-  // Step, Run and Stop come first in the keyboard's focus order, as they always have.
+  // Step, Run and Stop come first in the keyboard's focus order, as they always have,
+  // after the Run speed on their left.
+  speedBox_ = new RunSpeedBox(this);
+  name(speedBox_, kRunSpeedBox);
   stepButton_ = makeHoverButton(this, kStepButton, QStringLiteral("Step"));
   runButton_ = makeHoverButton(this, kRunButton, QStringLiteral("Run"));
   stopButton_ = makeHoverButton(this, kStopButton, QStringLiteral("Stop"));
@@ -295,6 +299,13 @@ QBoxLayout* EmulatorDlg::buildCommandRow() {
   auto* runRow = new QHBoxLayout;
   runRow->setSpacing(0);
   runRow->setContentsMargins(0, units_.y(kStepUnits.y()) - units_.y(kClearUnits.y()), 0, 0);
+  // The speed takes the room between Save and Step, a unit from each.
+  const int saveRight = kClearUnits.x() + 3 * kClearUnits.width() + 2 * kCommandGapUnits;
+  const int speedRoom = units_.x(kStepUnits.x() - 1) - units_.x(saveRight + 1);
+  speedBox_->setFixedSize(std::min(speedBox_->sizeHint().width(), speedRoom),
+                          std::min(speedBox_->sizeHint().height(), run.height()));
+  runRow->addWidget(speedBox_, 0, Qt::AlignVCenter);
+  runRow->addSpacing(units_.x(1));
   for (HoverButton* button : {stepButton_, runButton_, stopButton_}) {
     if (button != stepButton_) runRow->addSpacing(units_.x(kRunGapUnits));
     button->setFixedSize(run);
@@ -433,6 +444,7 @@ void EmulatorDlg::saveSettings(QSettings& settings) const {
   settings.setValue(kGeometryKey, saveGeometry());
   settings.setValue(kSourceSplitKey, sourceSplitter_->saveState());
   settings.setValue(kOutputSplitKey, outputSplitter_->saveState());
+  speedBox_->save(settings);
 }
 
 void EmulatorDlg::restoreSettings(const QSettings& settings) {
@@ -441,6 +453,7 @@ void EmulatorDlg::restoreSettings(const QSettings& settings) {
   restoreGeometry(settings.value(kGeometryKey).toByteArray());
   sourceSplitter_->restoreState(settings.value(kSourceSplitKey).toByteArray());
   outputSplitter_->restoreState(settings.value(kOutputSplitKey).toByteArray());
+  speedBox_->restore(settings);
 }
 
 }  // namespace tavrin

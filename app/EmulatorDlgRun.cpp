@@ -1,11 +1,14 @@
 // Step, Run and Stop: assembling a changed source, executing one instruction with the
 // refresh after it, and the Run loop that keeps the window usable between instructions.
+// The loop's passes are those of the Run speed: a Watch pass executes one instruction and
+// shows it, a Fast pass a slice of instructions (EmulatorDlgFastRun.cpp).
 
 #include <QApplication>
 #include <QCursor>
 
 #include "app/EmulatorDlg.h"
 #include "app/RunInputFilter.h"
+#include "app/RunSpeed.h"
 #include "controls/LineNumberEdit.h"
 
 namespace tavrin {
@@ -55,7 +58,13 @@ void EmulatorDlg::runLoop() {
     while (debugger_.running()) {
       // A button released where the window did not see it is up for the program too.
       input.followButtons(QGuiApplication::mouseButtons());
-      runPass();
+      // The speed is read each pass: the user may change it while the program runs.
+      if (speedBox_->speed() == RunSpeed::Fast) {
+        runFastSlice();
+      } else {
+        if (fastRun_) endFastRun();
+        runPass();
+      }
       // Every waiting event, so that Stop, Step, the interrupt buttons, the tabs, the
       // editor and the file commands work between two instructions. While the program
       // waits for input only an event can end the wait, so the loop sleeps until one.
@@ -63,6 +72,7 @@ void EmulatorDlg::runLoop() {
       paintDeferred(idle);
       QCoreApplication::processEvents(idle ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
+    if (fastRun_) endFastRun();
     paintDeferred(true);
     QApplication::restoreOverrideCursor();
   }
@@ -96,6 +106,7 @@ void EmulatorDlg::executeAndShow() {
 }
 
 void EmulatorDlg::showInstruction(std::uint16_t ir) {
+  frameUnshown_ = false;  // a Step in the middle of a Fast Run shows all there is
   // The hex dump before the readouts, the screen only when the instruction wrote to it.
   if (currentTab() == kMemoryTab) {
     renderMemory();
@@ -121,6 +132,7 @@ void EmulatorDlg::onStop() {
   updateData(true);
   debugger_.stop();
   debugger_.reset();  // the wait in WAI ends too
+  frameUnshown_ = false;  // a Fast Run's last slice is undone
   registers_ = showReset(*state_, registers_);
   updateData(false);
   // The next Step or Run assembles again, which restores what the program overwrote.

@@ -1,14 +1,25 @@
-// Instructions per second of a Run in the main window, where each pass executes one
-// instruction and refreshes the window. The programs count X up to 3000 and then run off
-// their end, which ends the Run. The window is offscreen; TAVRIN_BENCH_PLATFORM=xcb
-// measures it on an X display instead.
+// Instructions per second of a Run in the main window. A Watch Run executes one
+// instruction per pass and refreshes the window; its programs count X up to 3000 and then
+// run off their end, which ends the Run. A Fast Run executes slices of instructions and
+// refreshes the window once a frame; its program writes the screen every 1,000
+// instructions and runs until Esc, which a timer sends after a second. The window is
+// offscreen; TAVRIN_BENCH_PLATFORM=xcb measures it on an X display instead.
+//
+// The Fast Run reports, beside the instructions per second, the frames it showed per
+// second (fps) and the time from the moment the Esc was due until the Run had ended and
+// the window had shown the reset (stop_ms). The targets: 50 million instructions a second
+// with the Display tab shown and updating, 30 frames a second, 50 ms for Esc.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/EmulatorDlg.h"
@@ -53,9 +64,26 @@ const char* const kScreen =
     "        bne loop\n"
     "        .setw $FFFE,start\n";
 
-void runInWindow(benchmark::State& bench, const char* program, int tab) {
-  application();
-  tavrin::EmulatorDlg window;
+// Writes the X it counts with to the first two screen cells every 1,000 instructions:
+// LDAB, 249 rounds of four, INX, STX and BRA. It never ends.
+const char* const kScreenEvery1000 =
+    "        .org $100\n"
+    "start   ldx #0\n"
+    "outer   ldab #249\n"
+    "inner   nop\n"
+    "        nop\n"
+    "        decb\n"
+    "        bne inner\n"
+    "        inx\n"
+    "        stx $FB00\n"
+    "        bra outer\n"
+    "        .setw $FFFE,start\n";
+
+// How long each Fast Run goes before the Esc.
+constexpr int kFastRunMilliseconds = 1000;
+
+// The window with `program` typed in, on `tab`, at `speed` (0 Watch, 1 Fast).
+void prepare(tavrin::EmulatorDlg& window, const char* program, int tab, int speed) {
   window.setWindowModality(Qt::ApplicationModal);  // as the program runs it
   window.show();
   while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
@@ -65,11 +93,51 @@ void runInWindow(benchmark::State& bench, const char* program, int tab) {
   editor->setFocus();
   editor->insertPlainText(QString::fromLatin1(program));
   window.findChild<QTabWidget*>(QStringLiteral("1011"))->setCurrentIndex(tab);
+  window.findChild<QComboBox*>(QStringLiteral("1061"))->setCurrentIndex(speed);
+}
+
+void runInWindow(benchmark::State& bench, const char* program, int tab) {
+  application();
+  tavrin::EmulatorDlg window;
+  prepare(window, program, tab, 0);
   auto* run = window.findChild<QPushButton*>(QStringLiteral("1002"));
 
   const std::uint64_t before = window.executedInstructions();
   for (auto _ : bench) run->click();  // returns when the Run has ended
   bench.SetItemsProcessed(static_cast<std::int64_t>(window.executedInstructions() - before));
+}
+
+void fastRunDisplayTab(benchmark::State& bench) {
+  application();
+  tavrin::EmulatorDlg window;
+  prepare(window, kScreenEvery1000, 1, 1);
+  auto* run = window.findChild<QPushButton*>(QStringLiteral("1002"));
+  auto* editor = window.findChild<QPlainTextEdit*>(QStringLiteral("1005"));
+
+  const std::uint64_t executedBefore = window.executedInstructions();
+  const std::uint64_t framesBefore = window.framesShown();
+  double runSeconds = 0;
+  double stopMilliseconds = 0;
+  for (auto _ : bench) {
+    QElapsedTimer clock;
+    clock.start();
+    // The Esc goes the way a key press does, through the Run's filter of the application.
+    QTimer::singleShot(kFastRunMilliseconds, Qt::PreciseTimer, &window, [editor] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(editor, &press);
+    });
+    run->click();  // returns when the Run has ended
+    const qint64 escDue = kFastRunMilliseconds * qint64{1000000};
+    const qint64 ended = clock.nsecsElapsed();
+    runSeconds += static_cast<double>(ended) / 1e9;
+    stopMilliseconds += static_cast<double>(ended - escDue) / 1e6;
+  }
+  const auto executed = static_cast<double>(window.executedInstructions() - executedBefore);
+  const auto frames = static_cast<double>(window.framesShown() - framesBefore);
+  const auto rounds = static_cast<double>(bench.iterations());
+  bench.SetItemsProcessed(static_cast<std::int64_t>(executed));
+  bench.counters["fps"] = benchmark::Counter(frames / runSeconds);
+  bench.counters["stop_ms"] = benchmark::Counter(stopMilliseconds / rounds);
 }
 
 void memoryTab(benchmark::State& bench) { runInWindow(bench, kCounting, 0); }
@@ -86,5 +154,6 @@ BENCHMARK(memoryTabStoring)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayTab)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(displayTabWriting)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(referenceTab)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(fastRunDisplayTab)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+// The Fast passes of the Run loop. A pass is a slice: instructions executed through the
+// debugger in chunks, for a few milliseconds or until the next frame is due
+// (FastRunPacer); then the Run loop takes the window's events as after a Watch pass, so
+// that keys, the mouse buttons, Stop, Esc, Step, the interrupt buttons and closing work
+// as they do there. Once a frame, and at once when a slice ends the Run or begins a wait,
+// the controls show the machine: the registers, the Memory tab's rows or the screen when
+// it was written, the PC's source line, and the running count under the output pane.
+//
+// The debugger tests the breakpoints, the Break At condition, the end address, WAI and
+// HCF after every instruction of a slice, so a Fast Run stops on the very instruction
+// that a Watch Run stops on.
+
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "app/EmulatorDlg.h"
+#include "app/RunCounter.h"
+
+namespace tavrin {
+
+void EmulatorDlg::runFastSlice() {
+  if (!fastRun_) {
+    fastRun_ = true;
+    pacer_.begin(frameInterval(screen() != nullptr ? screen()->refreshRate() : 0));
+    if (runCounter_ == nullptr) runCounter_ = new RunCounter(output_);
+  }
+  if (!state_->waitingForInput) updateData(true);  // the user may type, or change a box, meanwhile
+  debugger_.setBreakSetting(breakSetting());
+  // The mouse port once a slice: the program sees the pointer's cell as it was when the
+  // slice began.
+  storePointerPosition();
+
+  const bool wasHalted = state_->halted;
+  bool ended = false;  // the slice ended the Run or began a wait
+  pacer_.beginSlice();
+  for (;;) {
+    const SliceResult slice = debugger_.runSlice(pacer_.chunk());
+    executed_ += slice.executed;
+    if (slice.executed > 0) {
+      lastIr_ = slice.ir;
+      frameUnshown_ = true;
+    }
+    screenWritten_ = screenWritten_ || slice.displayWritten;
+    const bool timeLeft = pacer_.chunkDone(slice.executed);
+    if (slice.reason != StopReason::Budget) {
+      ended = true;
+      break;
+    }
+    if (!timeLeft) break;
+  }
+  runCounter_->count(debugger_.executed(), state_->cycles);
+  if (state_->halted && !wasHalted) haltAndCatchFire();
+  if (frameUnshown_ && (ended || pacer_.frameDue())) showFrame();
+}
+
+void EmulatorDlg::showFrame() {
+  frameUnshown_ = false;
+  // As after an instruction of a Watch Run: the hex dump before the readouts.
+  if (currentTab() == kMemoryTab) {
+    renderMemory();
+  } else if (currentTab() == kDisplayTab && screenWritten_) {
+    renderDisplay();
+  }
+  screenWritten_ = false;  // another tab draws the screen anew when it is chosen
+  registers_ = showState(*state_, lastIr_);
+  addressText_ = addressLabel(state_->PC);
+  updateData(false);
+  placeCaretOnPc();
+  selectSourceLine(state_->PC);
+  runCounter_->showCount();
+  pacer_.frameShown();
+  ++framesShown_;
+}
+
+void EmulatorDlg::endFastRun() {
+  fastRun_ = false;
+  // Esc, Stop, Run again or closing came between two frames: the controls show the
+  // machine as the last slice left it (Stop has shown its reset itself).
+  if (frameUnshown_) showFrame();
+  runCounter_->hide();
+  // The count stays in the output pane: a Run that tested no Break At condition ends in
+  // Stop's reset, which starts it from zero.
+  appendOutput(QStringLiteral("\r\nFast Run: %1\r\n").arg(runCounter_->countText()));
+  updateData(false);
+}
+
+}  // namespace tavrin
