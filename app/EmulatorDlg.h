@@ -14,7 +14,8 @@
 // exchange, colours, Break At, interrupts), EmulatorDlgLayout.cpp (the controls, their
 // layouts and the remembered size), EmulatorDlgInput.cpp (window-level keys, clicks and drops, closing,
 // the About box, painting during a Run), EmulatorDlgRun.cpp (Step, Run, Stop),
-// EmulatorDlgFastRun.cpp (the Run loop's Fast slices),
+// EmulatorDlgFastRun.cpp (the Run loop's Fast slices), EmulatorDlgExercise.cpp (Check
+// Exercise, Load Failing Case),
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
 // drop, Clear) and EmulatorDlgConverter.cpp (the keypad).
 
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "app/DialogUnits.h"
+#include "app/ExerciseCheck.h"
 #include "app/FastRunPacer.h"
 #include "app/FileText.h"
 #include "debugger/Debugger.h"
@@ -40,12 +42,14 @@
 class QBoxLayout;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QSettings;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 
 namespace tavrin {
 
@@ -103,6 +107,19 @@ class EmulatorDlg : public QDialog {
   void onInterruptRequest();
   void onNonMaskableInterrupt();
   void showAbout();
+
+  // Check Exercise...: asks for an exercise file and checks the editor's program against
+  // it (EmulatorDlgExercise.cpp).
+  void onCheckExercise();
+  // The same for the file at `path`; false when it could not be read or understood (the
+  // reason is shown). The results come into the output pane when the cases have run.
+  bool checkExercise(const QString& path);
+  [[nodiscard]] bool checkingExercise() const { return exerciseCheck_.running(); }
+  // The cases that failed in the last check, by name, in the exercise's order.
+  [[nodiscard]] QStringList failingCaseNames() const;
+  // Load Failing Case: assembles the editor's program as the check did and puts the
+  // presets of the failing case `index` (of failingCaseNames) into the machine.
+  bool loadFailingCase(int index);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -162,6 +179,10 @@ class EmulatorDlg : public QDialog {
   void runFastSlice();
   void showFrame();
   void endFastRun();
+
+  // --- exercises (EmulatorDlgExercise.cpp) ---
+  void addExerciseActions(QMenu& menu);
+  void takeCheckReport();
 
   // --- views (EmulatorDlgViews.cpp) ---
   void onTabChanged(int tab);
@@ -290,6 +311,10 @@ class EmulatorDlg : public QDialog {
   std::uint16_t lastIr_ = 0;    // the IR of the last instruction of a slice
   std::uint64_t framesShown_ = 0;
   RunCounter* runCounter_ = nullptr;
+
+  // Check Exercise.
+  ExerciseCheck exerciseCheck_;
+  QTimer* checkPoll_ = nullptr;
 };
 
 }  // namespace tavrin

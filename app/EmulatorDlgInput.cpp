@@ -1,8 +1,9 @@
 // What the window does with input before its controls see it: the window-level keys
 // (Tab in the editor, Enter and Space for Step, the cursor keys of the Memory tab, F1,
 // and Esc, which never closes the window), the pick of a byte, the wheel over the pane,
-// dropped files, closing, the context menu with the About box (outside a Run: during one
-// the right button is the program's), and the painting during a Run.
+// dropped files, closing, the context menu with the About box and the exercise commands
+// (outside a Run: during one the right button is the program's), Ctrl+E for Check
+// Exercise, and the painting during a Run.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,6 +73,10 @@ bool EmulatorDlg::windowKey(QObject* receiver, QKeyEvent* event) {
     return true;
   }
   if (key == Qt::Key_Escape) return true;  // Esc never closes the window
+  if (key == Qt::Key_E && modifiers == Qt::ControlModifier) {
+    onCheckExercise();
+    return true;
+  }
   return false;
 }
 
@@ -163,6 +168,7 @@ void EmulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
   const NormalCursor pointer;
   QMenu menu(this);
   menu.addAction(QStringLiteral("&About Emulator..."), this, &EmulatorDlg::showAbout);
+  addExerciseActions(menu);
   menu.exec(event->globalPos());
 }
 

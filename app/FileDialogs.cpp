@@ -48,6 +48,20 @@ QString FileDialogs::openFileName(QWidget* parent) {
   return chosen(dialog);
 }
 
+void FileDialogs::configureOpenExercise(QFileDialog& dialog) {
+  dialog.setWindowTitle(QStringLiteral("Check Exercise"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("Exercise Files (*.toml)"), QStringLiteral(" All Files (*.*)")});
+  dialog.setSizeGripEnabled(true);
+}
+
+QString FileDialogs::openExerciseName(QWidget* parent) {
+  QFileDialog dialog(parent);
+  configureOpenExercise(dialog);
+  return chosen(dialog);
+}
+
 QString FileDialogs::saveFileName(QWidget* parent, const QString& initialPath) {
   QFileDialog dialog(parent);
   configureSave(dialog, initialPath);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The modal questions of the file commands: which file to open, where to save, and the
-// message box for a file error. The window asks them through this class, so a test can
-// answer them without a modal dialog.
+// The modal questions of the file commands: which file to open, where to save, which
+// exercise to check, and the message box for a file error. The window asks them through
+// this class, so a test can answer them without a modal dialog.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,8 @@ class FileDialogs {
   // no file has yet asks first whether to create the file; No returns to the dialog.
   virtual QString openFileName(QWidget* parent);
   virtual QString saveFileName(QWidget* parent, const QString& initialPath);
+  // The exercise file that "Check Exercise..." checks the program against.
+  virtual QString openExerciseName(QWidget* parent);
   // The question before a new file is created: true for Yes.
   virtual bool confirmCreate(QWidget* parent, const QString& path);
   // A warning box naming the file and the cause.
@@ -33,6 +35,8 @@ class FileDialogs {
   // file is replaced (the one before a new file is created is saveFileName's).
   static void configureOpen(QFileDialog& dialog);
   static void configureSave(QFileDialog& dialog, const QString& initialPath);
+  // "Exercise Files (*.toml)", " All Files (*.*)", an existing file.
+  static void configureOpenExercise(QFileDialog& dialog);
 };
 
 }  // namespace tavrin

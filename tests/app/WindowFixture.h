@@ -31,6 +31,7 @@ class ScriptedFileDialogs : public FileDialogs {
  public:
   QString openPath;
   QString savePath;
+  QString exercisePath;
   QString offeredSavePath;  // what Save pre-filled
   QStringList errors;
 
@@ -39,6 +40,7 @@ class ScriptedFileDialogs : public FileDialogs {
     offeredSavePath = initialPath;
     return savePath;
   }
+  QString openExerciseName(QWidget*) override { return exercisePath; }
   void showFileError(QWidget*, const QString& message) override { errors << message; }
 };
 

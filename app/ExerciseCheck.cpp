@@ -1,0 +1,81 @@
+#include "app/ExerciseCheck.h"
+
+#include <exception>
+
+namespace tavrin {
+
+std::string checkReport(const exercise::ProgramResult& result) {
+  std::string out;
+  for (const std::string& warning : result.warnings) out += "warning: " + warning + "\r\n";
+  if (!result.error.empty()) out += "Every case fails: " + result.error + "\r\n";
+  for (const exercise::CaseResult& c : result.cases) {
+    out += (c.passed ? "PASS  " : "FAIL  ") + c.name + "\r\n";
+    if (!result.error.empty()) continue;  // the one reason, written above
+    for (const std::string& difference : c.differences) out += "        " + difference + "\r\n";
+  }
+  const std::size_t passed = result.passed();
+  out += std::to_string(passed) + " of " + std::to_string(result.cases.size()) +
+         (result.cases.size() == 1 ? " case passes." : " cases pass.");
+  if (passed < result.cases.size() && result.error.empty()) {
+    out += " Load Failing Case in the window's menu (right button) presets a failing case for Step.";
+  }
+  return out + "\r\n";
+}
+
+ExerciseCheck::~ExerciseCheck() { letGo(); }
+
+void ExerciseCheck::letGo() {
+  if (!worker_.joinable()) return;
+  if (job_ && job_->done.load(std::memory_order_acquire)) {
+    worker_.join();
+  } else {
+    worker_.detach();  // it owns its job and ends with it
+  }
+  job_.reset();
+}
+
+void ExerciseCheck::start(exercise::Exercise exercise, std::string exerciseName, exercise::ProgramSource program) {
+  letGo();
+  auto job = std::make_shared<Job>();
+  job->exercise = std::move(exercise);
+  job->program = std::move(program);
+  worker_ = std::thread([job] {
+    try {
+      job->result = exercise::checkProgram(job->exercise, job->program);
+    } catch (const std::exception& e) {
+      job->result = {};
+      job->result.name = job->program.name;
+      job->result.error = std::string("the check failed: ") + e.what();
+      job->result.cases.resize(job->exercise.cases.size());
+      for (std::size_t i = 0; i < job->exercise.cases.size(); ++i) {
+        job->result.cases[i].name = job->exercise.cases[i].name;
+      }
+    }
+    job->done.store(true, std::memory_order_release);
+  });
+  job_ = std::move(job);
+  jobName_ = std::move(exerciseName);
+}
+
+bool ExerciseCheck::running() const { return job_ != nullptr; }
+
+std::optional<std::string> ExerciseCheck::takeReport() {
+  if (!job_ || !job_->done.load(std::memory_order_acquire)) return std::nullopt;
+  worker_.join();
+  done_ = std::move(job_);
+  doneName_ = std::move(jobName_);
+  return checkReport(done_->result);
+}
+
+std::vector<std::size_t> ExerciseCheck::failingCases() const {
+  std::vector<std::size_t> out;
+  if (!done_ || !done_->result.error.empty()) return out;
+  for (std::size_t i = 0; i < done_->result.cases.size(); ++i) {
+    if (!done_->result.cases[i].passed) out.push_back(i);
+  }
+  return out;
+}
+
+const exercise::Exercise* ExerciseCheck::exercise() const { return done_ ? &done_->exercise : nullptr; }
+
+}  // namespace tavrin
