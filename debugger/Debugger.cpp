@@ -110,15 +110,20 @@ std::optional<std::uint16_t> Debugger::addressOfLine(int line) const {
 
 void Debugger::setBreakpoint(std::uint16_t address) {
   breakpointBits_[address >> 6] |= std::uint64_t{1} << (address & 63);
+  ++breakpointsVersion_;
 }
 
 bool Debugger::clearBreakpoint(std::uint16_t address) {
   const bool was = hasBreakpoint(address);
   breakpointBits_[address >> 6] &= ~(std::uint64_t{1} << (address & 63));
+  ++breakpointsVersion_;
   return was;
 }
 
-void Debugger::clearBreakpoints() { std::fill(breakpointBits_.begin(), breakpointBits_.end(), 0); }
+void Debugger::clearBreakpoints() {
+  std::fill(breakpointBits_.begin(), breakpointBits_.end(), 0);
+  ++breakpointsVersion_;
+}
 
 bool Debugger::hasBreakpoint(std::uint16_t address) const {
   return (breakpointBits_[address >> 6] >> (address & 63) & 1) != 0;
@@ -206,6 +211,7 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
   BatchStops stops{.breakAt = breakAt_, .remembered = run_.remembered(), .programEnd = true};
   if (target_ != Target::Step) {
     stops.breakpoints = breakpointBits_.data();
+    stops.breakpointsVersion = breakpointsVersion_;
     stops.selfLoop = policy_.stopOnSelfLoop;
   }
   switch (target_) {

@@ -183,6 +183,7 @@ class Debugger {
   std::vector<Symbol> symbolsByValue_;
   std::vector<ListingLine> listing_;
   std::vector<std::uint64_t> breakpointBits_;  // one bit per address
+  std::uint64_t breakpointsVersion_ = 1;        // counts the changes of breakpointBits_
 
   BreakSetting breakAt_{};
   RunPolicy policy_{};

@@ -22,6 +22,7 @@
 #include "emulator/CpuCore.h"
 #include "emulator/Execute.h"
 #include "emulator/History.h"
+#include "emulator/RecordShapes.h"
 
 namespace tavrin::batch {
 
@@ -42,127 +43,114 @@ enum Event : unsigned {
   kStopMapEvent = 1u << 15,  // PC is on an address of the stop map
 };
 
-// --- how many bytes each opcode writes ------------------------------------------------------
-
-// A context in which a handler runs at compile time only to count its stores: every
-// opcode writes the same number of bytes whatever the registers hold.
-template <CpuModel Model>
-struct StoreCounter {
-  static constexpr CpuModel kModel = Model;
-  struct Memory {
-    std::uint8_t cell = 0;
-    constexpr std::uint8_t& operator[](std::uint16_t) { return cell; }
-    constexpr std::uint8_t operator[](std::uint16_t) const { return cell; }
-  };
-  Memory memory;
-  std::uint8_t A = 0, B = 0;
-  std::uint16_t X = 0, Y = 0, PC = 0, SP = 0;
-  std::uint8_t CCR = 0;
-  std::uint64_t cycles = 0;
-  std::uint8_t pending = 0;
-  unsigned stores = 0;
-
-  [[nodiscard]] constexpr std::uint16_t read16(std::uint16_t) const { return 0; }
-  [[nodiscard]] constexpr std::uint16_t D() const { return u16(A << 8 | B); }
-  constexpr void setD(std::uint16_t value) {
-    A = u8(value >> 8);
-    B = u8(value);
-  }
-  constexpr void store8(std::uint16_t, unsigned) { ++stores; }
-  constexpr void displayStore(bool) {}
-  constexpr void noDisplayStore() {}
-  constexpr void wait() {}
-  constexpr void halt() {}
-};
-
-template <CpuModel Model, unsigned Opcode>
-inline constexpr unsigned kStores = [] {
-  StoreCounter<Model> counter;
-  execute::instruction<Model, Opcode>(counter);
-  return counter.stores;
-}();
-
-static_assert(kStores<CpuModel::M6811, 0x3F> == 9 && kStores<CpuModel::M6800, 0x3F> == 7);  // SWI
-static_assert(kStores<CpuModel::M6811, 0x18ED> == 2 && kStores<CpuModel::M6811, 0x4A> == 0);  // STY, DECA
-
 // --- journals: what becomes of the bytes an instruction overwrites -------------------------
 
 struct NoJournal {
   static constexpr bool kRecords = false;
   template <class Cpu>
+  [[gnu::always_inline]] void open(const Cpu&) {}
+  [[gnu::always_inline]] void opened(unsigned) {}
+  template <unsigned Mask, unsigned Back, class Cpu>
   [[gnu::always_inline]] void begin(const Cpu&, unsigned) {}
   [[gnu::always_inline]] void note(std::uint16_t, std::uint8_t) {}
-  template <unsigned Length, unsigned Cycles>
+  template <std::uint8_t Shape>
   [[gnu::always_inline]] void end() {}
-  [[gnu::always_inline]] void interrupted(unsigned, unsigned) {}
   [[gnu::always_inline]] std::uint64_t fit(std::uint64_t n, std::uint64_t) { return n; }
   [[gnu::always_inline]] void finish(std::uint64_t) {}
 };
 
-// Writes each instruction's undo record (History.h) straight into the history's current
-// chunk, through one cursor. A record's length and cycles are constants of its opcode;
-// an interrupt entry before the instruction adds its own.
+// Writes the undo records (History.h) straight into the history's current chunk, through
+// one cursor: each stretch opens with the whole state and the interrupt entry before its
+// first instruction; each instruction's record holds what its opcode can change, its
+// length and cycles constants of the opcode.
 class HistoryJournal {
  public:
   static constexpr bool kRecords = true;
 
   explicit HistoryJournal(History& history) : history_(&history) {}
 
-  // `marks`: the marks byte of the record.
+  // The opening record, before the interrupt entry.
   template <class Cpu>
+  [[gnu::always_inline]] void open(const Cpu& s) {
+    opening_ = at_;
+    write16(at_, s.PC);
+    write16(at_ + 2, s.SP);
+    write16(at_ + 4, s.X);
+    write16(at_ + 6, s.Y);
+    at_[8] = s.A;
+    at_[9] = s.B;
+    at_[10] = s.CCR;
+    at_[11] = u8(s.openingMarks());
+    at_ += UndoRecord::registerBytes(UndoRecord::kEverything);
+  }
+  // Closes it: the entry, if one came, added `cycles`.
+  [[gnu::always_inline]] void opened(unsigned cycles) {
+    const std::uint32_t after =
+        UndoRecord::afterWord(static_cast<unsigned>(at_ - opening_), cycles, true, UndoRecord::kEverything);
+    std::memcpy(at_, &after, sizeof after);
+    at_[sizeof after] = UndoRecord::kLongForm;
+    at_ += UndoRecord::kLongTail;
+  }
+  // An instruction's record: its opcode (and prefix) were `Back` bytes before PC.
+  template <unsigned Mask, unsigned Back, class Cpu>
   [[gnu::always_inline]] void begin(const Cpu& s, unsigned marks) {
-    const std::uint64_t registers = History::registerWord(s.X, s.Y, s.PC, s.SP);
-    const std::uint32_t rest = History::markWord(s.A, s.B, s.CCR, marks);
-    std::memcpy(at_, &registers, sizeof registers);
-    std::memcpy(at_ + sizeof registers, &rest, sizeof rest);
-    at_ += History::kBeforeBytes;
+    if constexpr ((Mask & UndoRecord::kPcBit) != 0) put16<Mask, UndoRecord::kPcBit>(u16(s.PC - Back));
+    if constexpr ((Mask & UndoRecord::kSpBit) != 0) put16<Mask, UndoRecord::kSpBit>(s.SP);
+    if constexpr ((Mask & UndoRecord::kXBit) != 0) put16<Mask, UndoRecord::kXBit>(s.X);
+    if constexpr ((Mask & UndoRecord::kYBit) != 0) put16<Mask, UndoRecord::kYBit>(s.Y);
+    if constexpr ((Mask & UndoRecord::kABit) != 0) at_[UndoRecord::registerOffset(Mask, UndoRecord::kABit)] = s.A;
+    if constexpr ((Mask & UndoRecord::kBBit) != 0) at_[UndoRecord::registerOffset(Mask, UndoRecord::kBBit)] = s.B;
+    if constexpr ((Mask & UndoRecord::kCcrBit) != 0) at_[UndoRecord::registerOffset(Mask, UndoRecord::kCcrBit)] = s.CCR;
+    if constexpr ((Mask & UndoRecord::kMarksBit) != 0) {
+      at_[UndoRecord::registerOffset(Mask, UndoRecord::kMarksBit)] = u8(marks);
+    }
+    at_ += UndoRecord::registerBytes(Mask);
   }
   [[gnu::always_inline]] void note(std::uint16_t address, std::uint8_t old) {
     at_[0] = u8(address >> 8);
     at_[1] = u8(address);
     at_[2] = old;
-    at_ += History::kWriteSize;
+    at_ += UndoRecord::kWriteSize;
   }
-  // `Length`: the record's bytes up to its After word.
-  template <unsigned Length, unsigned Cycles>
+  // The record ends in its shape's number.
+  template <std::uint8_t Shape>
   [[gnu::always_inline]] void end() {
-    constexpr std::uint32_t kAfter = History::afterWord(Cycles, Length);
-    std::memcpy(at_, &kAfter, sizeof kAfter);
-    at_ += History::kAfterBytes;
+    *at_++ = Shape;
   }
-  // The last record also holds an interrupt entry: its cycles and `frame` bytes.
-  void interrupted(unsigned cycles, unsigned frame) {
-    std::uint32_t after = 0;
-    std::memcpy(&after, at_ - History::kAfterBytes, sizeof after);
-    after = History::afterWord((after & 0xFFFF) + cycles, (after >> 16) + frame * History::kWriteSize);
-    std::memcpy(at_ - History::kAfterBytes, &after, sizeof after);
-  }
-  // At most `n`, and no more records than the chunk has room for (a new chunk when it has
-  // none); `executed` instructions of the batch have been recorded so far.
+  // At most `n`, and no more instructions than the chunk has room for (a new chunk when it
+  // has none); `executed` instructions of the batch have been recorded so far.
   [[gnu::always_inline]] std::uint64_t fit(std::uint64_t n, std::uint64_t executed) {
-    std::uint64_t room = static_cast<std::size_t>(end_ - at_) / kMostBytes;
-    if (room == 0) {
+    if (static_cast<std::size_t>(end_ - at_) < kOpeningBytes + kMostBytes) {
       history_->appended(at_, executed - handedOver_);
       handedOver_ = executed;
-      const History::Room fresh = history_->room(kMostBytes);
+      const History::Room fresh = history_->room(kOpeningBytes + kMostBytes);
       at_ = fresh.begin;
       end_ = fresh.end;
-      room = static_cast<std::size_t>(end_ - at_) / kMostBytes;
     }
+    const std::uint64_t room = (static_cast<std::size_t>(end_ - at_) - kOpeningBytes) / kMostBytes;
     return n < room ? n : room;
   }
   // Hands the records of the batch's `executed` instructions to the history.
   [[gnu::always_inline]] void finish(std::uint64_t executed) { history_->appended(at_, executed - handedOver_); }
 
  private:
-  // An instruction with the interrupt entry before it writes at most 18 bytes (two
-  // frames of 9, SWI's behind an interrupt's).
-  static constexpr std::size_t kMostBytes = History::kBeforeBytes + 18 * History::kWriteSize + History::kAfterBytes;
+  // The opening record with an interrupt frame of 9 bytes; an instruction with all its
+  // registers and SWI's frame.
+  static constexpr std::size_t kOpeningBytes =
+      UndoRecord::registerBytes(UndoRecord::kEverything) + 9 * UndoRecord::kWriteSize + UndoRecord::kLongTail;
+  static constexpr std::size_t kMostBytes = UndoRecord::registerBytes(UndoRecord::kEverything) + 9 * UndoRecord::kWriteSize + 1;
+
+  static void write16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
+  template <unsigned Mask, std::uint8_t Bit>
+  [[gnu::always_inline]] void put16(std::uint16_t value) {
+    write16(at_ + UndoRecord::registerOffset(Mask, Bit), value);
+  }
 
   History* history_;
   std::uint8_t* at_ = nullptr;
   std::uint8_t* end_ = nullptr;
-  std::uint64_t handedOver_ = 0;  // records handed to the history
+  std::uint8_t* opening_ = nullptr;
+  std::uint64_t handedOver_ = 0;  // steps handed to the history
 };
 
 // --- the registers and marks during a batch --------------------------------------------------
@@ -191,18 +179,30 @@ struct Core {
   std::uint64_t left = 0;  // instructions of the stretch still to execute
   Side& side;
   std::uint8_t& pending;
+  // The marks before an instruction that is not the first of its stretch: the wait as at
+  // the start (WAI and HCF end a batch), no interrupt pending (that stretch would be one
+  // instruction long), the display's mark clear (a store into the display ends a stretch).
+  const std::uint8_t marks;
+  const bool dirtyAtStart;
   Journal journal;
 
   Core(MachineState& s, Side& rare, Journal j)
       : memory(s.memory), lineMap(s.lineMap), A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
-        CCR(u8(s.CCR)), cycles(s.cycles), side(rare), pending(rare.pending), journal(j) {}
+        CCR(u8(s.CCR)), cycles(s.cycles), side(rare), pending(rare.pending),
+        marks(UndoRecord::marks(0, s.waitingForInput, false, false, Model)), dirtyAtStart(s.displayDirty),
+        journal(j) {}
 
-  // The display's mark after the last instruction (as it was when none executed).
-  [[gnu::always_inline]] bool dirty(bool atStart) const {
-    return side.before == 0 ? atStart : side.displayAt == side.before;
+  // The marks before the first instruction of a stretch, and the interrupt entry.
+  [[gnu::always_inline]] unsigned openingMarks() const {
+    return marks | pending | (dirty() ? UndoRecord::kDisplayDirtyMark : 0);
   }
 
-  [[gnu::always_inline]] void storeTo(MachineState& s, bool dirtyAtStart) const {
+  // The display's mark after the last instruction (as it was when none executed).
+  [[gnu::always_inline]] bool dirty() const {
+    return side.before == 0 ? dirtyAtStart : side.displayAt == side.before;
+  }
+
+  [[gnu::always_inline]] void storeTo(MachineState& s) const {
     s.A = A;
     s.B = B;
     s.X = X;
@@ -214,7 +214,7 @@ struct Core {
     s.pendingInterrupts = pending;
     s.waitingForInput = s.waitingForInput || (side.events & kWaitEvent) != 0;
     s.halted = (side.events & kHaltEvent) != 0;
-    s.displayDirty = dirty(dirtyAtStart);
+    s.displayDirty = dirty();
   }
 
   [[gnu::always_inline]] std::uint16_t read16(std::uint16_t address) const {
@@ -271,6 +271,7 @@ struct Direct {
   std::uint16_t &SP, &CCR;
   std::uint64_t& cycles;
   std::uint8_t& pending;
+  static constexpr std::uint8_t marks = 0;
   NoJournal journal;
 
   explicit Direct(MachineState& s)
@@ -304,9 +305,9 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
     const unsigned low = execute::fetch8(s);
     return onPage<Model, Opcode>(s, low, std::make_index_sequence<256>{});
   } else {
+    s.journal.template begin<Traced<Model, Opcode>::kMask, (Opcode >> 8) != 0 ? 2 : 1>(s, s.marks);
     execute::instruction<Model, Opcode>(s);
-    constexpr unsigned kLength = History::kBeforeBytes + kStores<Model, Opcode> * History::kWriteSize;
-    s.journal.template end<kLength, opcodeInfo(Model, static_cast<std::uint16_t>(Opcode)).cycles>();
+    s.journal.template end<kShapeCode<Model, Opcode>>();
     return u16(Opcode);
   }
 }

@@ -53,13 +53,11 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
 
   const BatchStops& stops = plan.stops;
   const std::uint8_t* const stopMap = plan.stopMap;
-  const bool dirtyAtStart = state.displayDirty;
   const bool careful = stops.breakAt.condition != BreakCondition::Disabled ||
                        stops.target.kind != BatchTarget::Kind::None || stops.selfLoop;
   Careful checks{stops.breakAt, stops.remembered, stops.target, stops.selfLoop};
   Side side{.pending = state.pendingInterrupts};
   Core<Model, Journal> s(state, side, journal);
-  const unsigned baseMarks = History::marks(0, state.waitingForInput, false, false, Model);
   // Kept in memory: stored by every instruction, read only between stretches, it would
   // otherwise take a machine register that the registers of the batch need.
   volatile std::uint16_t ir = 0;
@@ -71,8 +69,9 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
     side.planned = s.journal.fit(single ? 1 : limit - side.before, side.before);
     s.left = side.planned;
     const std::uint16_t passStart = s.PC;
-    s.journal.begin(s, baseMarks | s.pending | (s.dirty(dirtyAtStart) ? History::kDisplayDirtyMark : 0));
+    s.journal.open(s);
     const bool entered = s.pending != 0 && execute::takeInterrupt<Model>(s);
+    s.journal.opened(entered ? interruptEntryCycles(Model) : 0);
     for (;;) {
       const unsigned first = execute::fetch8(s);
       ir = onPage<Model, 0>(s, first, std::make_index_sequence<256>{});
@@ -82,12 +81,7 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
         break;
       }
       if (s.left == 0) break;
-      // Not the stretch's first instruction: no interrupt is pending (that stretch would
-      // be one instruction long) and the display's mark is clear (a store into the
-      // display ends a stretch).
-      s.journal.begin(s, baseMarks);
     }
-    if (entered) s.journal.interrupted(interruptEntryCycles(Model), execute::frameBytes(Model));
 
     // Between stretches: what ended this one, and whether the batch goes on.
     side.before += side.planned - s.left;
@@ -112,7 +106,7 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
     }
   }
   s.journal.finish(side.before);
-  s.storeTo(state, dirtyAtStart);
+  s.storeTo(state);
   result.executed = side.before;
   result.ir = ir;
   return result;

@@ -29,11 +29,15 @@ std::uint16_t CpuCore::executeNext() {
 const std::uint8_t* CpuCore::stopMap(const BatchStops& stops) {
   if (stops.breakpoints == nullptr && !stops.programEnd) return noStops();
   const int end = stops.programEnd ? s_.programEnd : -1;
+  const bool sameVersion = stops.breakpointsVersion != 0 && stops.breakpoints == mapSource_ &&
+                           stops.breakpointsVersion == mapVersion_;
   const bool sameBreakpoints =
       stops.breakpoints == nullptr
           ? mapBreakpoints_.empty()
-          : mapBreakpoints_.size() == kBreakpointWords &&
-                std::equal(mapBreakpoints_.begin(), mapBreakpoints_.end(), stops.breakpoints);
+          : sameVersion || (mapBreakpoints_.size() == kBreakpointWords &&
+                            std::equal(mapBreakpoints_.begin(), mapBreakpoints_.end(), stops.breakpoints));
+  mapSource_ = stops.breakpoints;
+  mapVersion_ = stops.breakpointsVersion;
   if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_) return stopMap_.data();
 
   stopMap_.assign(0x10000, 0);

@@ -62,6 +62,9 @@ struct BatchStops {
   std::uint8_t remembered = 0;
   // 1,024 words, a bit per address: bit (a & 63) of word (a >> 6). None when null.
   const std::uint64_t* breakpoints = nullptr;
+  // When not 0: batches given the same bitmap with the same version are given the same
+  // breakpoints (the core then need not compare them with the last batch's).
+  std::uint64_t breakpointsVersion = 0;
   bool programEnd = false;    // stop at MachineState::programEnd
   bool selfLoop = false;      // stop on a self-loop
   bool displayWrite = false;  // stop after a store into the display area
@@ -100,7 +103,9 @@ class CpuCore {
 
   MachineState& s_;
   std::vector<std::uint8_t> stopMap_;
-  std::vector<std::uint64_t> mapBreakpoints_;  // the breakpoints stopMap_ was built from
+  std::vector<std::uint64_t> mapBreakpoints_;  // the breakpoints stopMap_ was built from,
+  const std::uint64_t* mapSource_ = nullptr;   // where they came from, in which version,
+  std::uint64_t mapVersion_ = 0;
   int mapEnd_ = -1;                            // and its program end (-1: none)
 };
 

@@ -4,64 +4,116 @@
 #include <bitset>
 #include <cstring>
 
+#include "emulator/RecordShapes.h"
 #include "emulator/Registers.h"
 
 namespace tavrin {
 
 namespace {
 
-std::uint8_t marksOf(const MachineState& s) {
-  return History::marks(s.pendingInterrupts, s.waitingForInput, s.halted, s.displayDirty, s.cpuModel);
-}
-
 constexpr std::uint16_t bit(Register reg) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(reg)); }
 
 std::uint16_t addressOf(const std::uint8_t* write) { return static_cast<std::uint16_t>(write[0] << 8 | write[1]); }
+
+std::uint16_t read16(const std::uint8_t* at) {
+  std::uint16_t value = 0;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+void write16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
+
+// The registers and marks as a record holds them, whole.
+struct Registers {
+  std::uint16_t PC, SP, X, Y;
+  std::uint8_t A, B, CCR, marks;
+};
+
+Registers registersOf(const MachineState& s) {
+  return {s.PC,
+          s.SP,
+          s.X,
+          s.Y,
+          static_cast<std::uint8_t>(s.A),
+          static_cast<std::uint8_t>(s.B),
+          static_cast<std::uint8_t>(s.CCR),
+          UndoRecord::marks(s.pendingInterrupts, s.waitingForInput, s.halted, s.displayDirty, s.cpuModel)};
+}
+
+// Reads the registers of `mask` from a record into `r`, leaving the others.
+void readRegisters(const std::uint8_t* at, unsigned mask, Registers& r) {
+  if ((mask & UndoRecord::kPcBit) != 0) r.PC = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kPcBit));
+  if ((mask & UndoRecord::kSpBit) != 0) r.SP = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kSpBit));
+  if ((mask & UndoRecord::kXBit) != 0) r.X = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kXBit));
+  if ((mask & UndoRecord::kYBit) != 0) r.Y = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kYBit));
+  if ((mask & UndoRecord::kABit) != 0) r.A = at[UndoRecord::registerOffset(mask, UndoRecord::kABit)];
+  if ((mask & UndoRecord::kBBit) != 0) r.B = at[UndoRecord::registerOffset(mask, UndoRecord::kBBit)];
+  if ((mask & UndoRecord::kCcrBit) != 0) r.CCR = at[UndoRecord::registerOffset(mask, UndoRecord::kCcrBit)];
+  if ((mask & UndoRecord::kMarksBit) != 0) r.marks = at[UndoRecord::registerOffset(mask, UndoRecord::kMarksBit)];
+}
+
+void setRegisters(MachineState& s, const Registers& r) {
+  s.PC = r.PC;
+  s.SP = r.SP;
+  s.X = r.X;
+  s.Y = r.Y;
+  s.A = r.A;
+  s.B = r.B;
+  s.CCR = r.CCR;
+  s.pendingInterrupts = r.marks & (kNmiPending | kIrqPending);
+  s.waitingForInput = (r.marks & UndoRecord::kWaitingMark) != 0;
+  s.halted = (r.marks & UndoRecord::kHaltedMark) != 0;
+  s.displayDirty = (r.marks & UndoRecord::kDisplayDirtyMark) != 0;
+  s.cpuModel = (r.marks & UndoRecord::kM6811Mark) != 0 ? CpuModel::M6811 : CpuModel::M6800;
+}
 
 }  // namespace
 
 History::History(std::size_t budgetBytes) : budget_(std::max(budgetBytes, kChunkSize)) { writes_.reserve(64); }
 
+void History::writeRegisters(std::uint8_t* at, const MachineState& s) {
+  const Registers r = registersOf(s);
+  write16(at, r.PC);
+  write16(at + 2, r.SP);
+  write16(at + 4, r.X);
+  write16(at + 6, r.Y);
+  at[8] = r.A;
+  at[9] = r.B;
+  at[10] = r.CCR;
+  at[11] = r.marks;
+}
+
 // --- records from outside the CPU ----------------------------------------------------------
 
 void History::begin(const MachineState& s) {
-  pending_ = Before{s.X, s.Y, s.PC, s.SP, static_cast<std::uint8_t>(s.A), static_cast<std::uint8_t>(s.B),
-                    static_cast<std::uint8_t>(s.CCR), marksOf(s)};
+  writeRegisters(before_.data(), s);
   cyclesBefore_ = s.cycles;
   writes_.clear();
 }
 
-void History::writeBefore(std::uint8_t* at, const Before& b) {
-  const std::uint64_t registers = registerWord(b.X, b.Y, b.PC, b.SP);
-  const std::uint32_t marks = markWord(b.A, b.B, b.CCR, b.marks);
-  std::memcpy(at, &registers, sizeof registers);
-  std::memcpy(at + sizeof registers, &marks, sizeof marks);
-}
-
 void History::end(const MachineState& s) {
   // The callers keep every step below kMaxWrites bytes.
-  const std::size_t length = kBeforeBytes + writes_.size() * kWriteSize;
-  const std::uint32_t after = afterWord(static_cast<unsigned>(s.cycles - cyclesBefore_), static_cast<unsigned>(length));
-  const std::size_t size = length + kAfterBytes;
-  std::uint8_t* out = room(size).begin;
-  writeBefore(out, pending_);
-  out += kBeforeBytes;
+  const std::size_t length = before_.size() + writes_.size() * UndoRecord::kWriteSize;
+  const std::uint32_t after =
+      UndoRecord::afterWord(static_cast<unsigned>(length), static_cast<unsigned>(s.cycles - cyclesBefore_), false, UndoRecord::kEverything);
+  std::uint8_t* out = room(length + UndoRecord::kLongTail).begin;
+  std::copy(before_.begin(), before_.end(), out);
+  out += before_.size();
   for (const Write& w : writes_) {
     out[0] = static_cast<std::uint8_t>(w.address >> 8);
     out[1] = static_cast<std::uint8_t>(w.address);
     out[2] = w.old;
-    out += kWriteSize;
+    out += UndoRecord::kWriteSize;
   }
   std::memcpy(out, &after, sizeof after);
-  appended(out + kAfterBytes, 1);
+  out[sizeof after] = UndoRecord::kLongForm;
+  appended(out + UndoRecord::kLongTail, 1);
   writes_.clear();
 }
 
 void History::endIfChanged(const MachineState& s) {
-  const bool same = s.X == pending_.X && s.Y == pending_.Y && s.PC == pending_.PC && s.SP == pending_.SP &&
-                    (s.A & 0xFF) == pending_.A && (s.B & 0xFF) == pending_.B &&
-                    (s.CCR & 0xFF) == pending_.CCR && marksOf(s) == pending_.marks &&
-                    s.cycles == cyclesBefore_ &&
+  std::array<std::uint8_t, UndoRecord::registerBytes(UndoRecord::kEverything)> now{};
+  writeRegisters(now.data(), s);
+  const bool same = now == before_ && s.cycles == cyclesBefore_ &&
                     std::all_of(writes_.begin(), writes_.end(),
                                 [&](const Write& w) { return s.memory[w.address] == w.old; });
   if (same) {
@@ -79,118 +131,164 @@ History::Room History::room(std::size_t atLeast) {
   return {chunk.bytes.get() + chunk.used, chunk.bytes.get() + kChunkSize};
 }
 
-void History::appended(const std::uint8_t* end, std::uint64_t records) {
-  if (records == 0) return;
+void History::appended(const std::uint8_t* end, std::uint64_t steps) {
+  if (steps == 0) return;
   Chunk& chunk = chunks_.back();
   chunk.used = static_cast<std::size_t>(end - chunk.bytes.get());
-  chunk.steps += records;
-  steps_ += records;
+  chunk.steps += steps;
+  steps_ += steps;
 }
 
 void History::newChunk() {
   Chunk chunk;
-  chunk.bytes = spare_ != nullptr ? std::move(spare_) : std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize);
+  if (spares_.empty()) {
+    chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize);
+  } else {
+    chunk.bytes = std::move(spares_.back());
+    spares_.pop_back();
+  }
   chunks_.push_back(std::move(chunk));
   while (chunks_.size() * kChunkSize > budget_ && chunks_.size() > 1) dropOldest();
 }
 
 void History::dropOldest() {
   steps_ -= chunks_.front().steps;
-  spare_ = std::move(chunks_.front().bytes);
+  std::unique_ptr<std::uint8_t[]> bytes = std::move(chunks_.front().bytes);
   chunks_.pop_front();
+  keepSpare(std::move(bytes));
+}
+
+void History::keepSpare(std::unique_ptr<std::uint8_t[]> bytes) {
+  spares_.push_back(std::move(bytes));
+  while (!spares_.empty() && (chunks_.size() + spares_.size()) * kChunkSize > budget_) spares_.pop_back();
 }
 
 // --- reading back --------------------------------------------------------------------------
 
-bool History::lastRecord(Record& record) const {
+History::Record History::recordBefore(const std::uint8_t* end) {
+  Record r{};
+  const std::uint8_t code = end[-1];
+  std::size_t length = 0;
+  if (code == UndoRecord::kLongForm) {
+    std::uint32_t after = 0;
+    std::memcpy(&after, end - UndoRecord::kLongTail, sizeof after);
+    length = after & 0xFFFF;
+    r.cycles = static_cast<std::uint16_t>(after >> 16 & 0x7F);
+    r.opening = (after >> 23 & 1) != 0;
+    r.mask = after >> 24;
+    r.size = length + UndoRecord::kLongTail;
+  } else {
+    const batch::RecordShape& shape = batch::kShapes.shapes[code];
+    r.mask = shape.mask;
+    r.cycles = shape.cycles;
+    length = UndoRecord::registerBytes(shape.mask) + shape.stores * UndoRecord::kWriteSize;
+    r.size = length + 1;
+  }
+  r.start = end - r.size;
+  r.writes = r.start + UndoRecord::registerBytes(r.mask);
+  r.count = (length - UndoRecord::registerBytes(r.mask)) / UndoRecord::kWriteSize;
+  return r;
+}
+
+bool History::lastStep(Record (&records)[2], int& count) const {
   if (chunks_.empty() || chunks_.back().steps == 0) return false;
   const Chunk& chunk = chunks_.back();
   const std::uint8_t* end = chunk.bytes.get() + chunk.used;
-  std::uint32_t after = 0;
-  std::memcpy(&after, end - kAfterBytes, kAfterBytes);
-  const std::size_t length = after >> 16;
-  record.cycles = static_cast<std::uint16_t>(after);
-  record.count = (length - kBeforeBytes) / kWriteSize;
-  record.size = length + kAfterBytes;
-  record.writes = end - kAfterBytes - length + kBeforeBytes;
-  std::uint64_t registers = 0;
-  std::uint32_t marks = 0;
-  std::memcpy(&registers, record.writes - kBeforeBytes, sizeof registers);
-  std::memcpy(&marks, record.writes - kBeforeBytes + sizeof registers, sizeof marks);
-  auto field = [](std::uint64_t word, unsigned shift, unsigned mask) { return static_cast<unsigned>(word >> shift) & mask; };
-  record.before = {static_cast<std::uint16_t>(field(registers, 0, 0xFFFF)),
-                   static_cast<std::uint16_t>(field(registers, 16, 0xFFFF)),
-                   static_cast<std::uint16_t>(field(registers, 32, 0xFFFF)),
-                   static_cast<std::uint16_t>(field(registers, 48, 0xFFFF)),
-                   static_cast<std::uint8_t>(field(marks, 0, 0xFF)),
-                   static_cast<std::uint8_t>(field(marks, 8, 0xFF)),
-                   static_cast<std::uint8_t>(field(marks, 16, 0xFF)),
-                   static_cast<std::uint8_t>(field(marks, 24, 0xFF))};
+  records[0] = recordBefore(end);
+  count = 1;
+  if (records[0].start != chunk.bytes.get()) {
+    const Record before = recordBefore(records[0].start);
+    if (before.opening) records[count++] = before;
+  }
   return true;
 }
 
-bool History::undo(MachineState& s) {
-  Record r{};
-  if (!lastRecord(r)) return false;
+void History::restore(const Record& r, MachineState& s) {
   // The bytes in reverse order of writing, so a byte written twice gets its first old value.
   for (std::size_t i = r.count; i-- > 0;) {
-    const std::uint8_t* w = r.writes + i * kWriteSize;
+    const std::uint8_t* w = r.writes + i * UndoRecord::kWriteSize;
     s.memory[addressOf(w)] = w[2];
   }
-  const Before& h = r.before;
-  s.X = h.X;
-  s.Y = h.Y;
-  s.PC = h.PC;
-  s.SP = h.SP;
-  s.A = h.A;
-  s.B = h.B;
-  s.CCR = h.CCR;
-  s.pendingInterrupts = h.marks & (kNmiPending | kIrqPending);
-  s.waitingForInput = (h.marks & kWaitingMark) != 0;
-  s.halted = (h.marks & kHaltedMark) != 0;
-  s.displayDirty = (h.marks & kDisplayDirtyMark) != 0;
-  s.cpuModel = (h.marks & kM6811Mark) != 0 ? CpuModel::M6811 : CpuModel::M6800;
+  if (r.mask == UndoRecord::kEverything) {
+    Registers registers{};
+    readRegisters(r.start, r.mask, registers);
+    setRegisters(s, registers);
+  } else {
+    // An instruction's record: the registers its opcode writes, the marks when it can
+    // change them.
+    const unsigned m = r.mask;
+    const std::uint8_t* at = r.start;
+    if ((m & UndoRecord::kPcBit) != 0) s.PC = read16(at + UndoRecord::registerOffset(m, UndoRecord::kPcBit));
+    if ((m & UndoRecord::kSpBit) != 0) s.SP = read16(at + UndoRecord::registerOffset(m, UndoRecord::kSpBit));
+    if ((m & UndoRecord::kXBit) != 0) s.X = read16(at + UndoRecord::registerOffset(m, UndoRecord::kXBit));
+    if ((m & UndoRecord::kYBit) != 0) s.Y = read16(at + UndoRecord::registerOffset(m, UndoRecord::kYBit));
+    if ((m & UndoRecord::kABit) != 0) s.A = at[UndoRecord::registerOffset(m, UndoRecord::kABit)];
+    if ((m & UndoRecord::kBBit) != 0) s.B = at[UndoRecord::registerOffset(m, UndoRecord::kBBit)];
+    if ((m & UndoRecord::kCcrBit) != 0) s.CCR = at[UndoRecord::registerOffset(m, UndoRecord::kCcrBit)];
+    if ((m & UndoRecord::kMarksBit) != 0) {
+      Registers registers = registersOf(s);
+      registers.marks = at[UndoRecord::registerOffset(m, UndoRecord::kMarksBit)];
+      setRegisters(s, registers);
+    }
+  }
   s.cycles -= r.cycles;
+}
 
+bool History::undo(MachineState& s) {
+  Record records[2];
+  int count = 0;
+  if (!lastStep(records, count)) return false;
   Chunk& chunk = chunks_.back();
-  chunk.used -= r.size;
+  for (int i = 0; i < count; ++i) {
+    restore(records[i], s);
+    chunk.used -= records[i].size;
+  }
   --chunk.steps;
   --steps_;
   if (chunk.steps == 0) {
-    spare_ = std::move(chunk.bytes);
+    std::unique_ptr<std::uint8_t[]> bytes = std::move(chunk.bytes);
     chunks_.pop_back();
+    keepSpare(std::move(bytes));
   }
   return true;
 }
 
 ChangeSet History::lastChange(const MachineState& s) const {
   ChangeSet change;
-  Record r{};
-  if (!lastRecord(r)) return change;
-  const Before& h = r.before;
-  if ((s.A & 0xFF) != h.A) change.registers |= bit(Register::A) | bit(Register::D);
-  if ((s.B & 0xFF) != h.B) change.registers |= bit(Register::B) | bit(Register::D);
-  if (s.X != h.X) change.registers |= bit(Register::X);
-  if (s.Y != h.Y) change.registers |= bit(Register::Y);
-  if (s.SP != h.SP) change.registers |= bit(Register::SP);
-  if (s.PC != h.PC) change.registers |= bit(Register::PC);
-  if ((s.CCR & 0xFF) != h.CCR) change.registers |= bit(Register::CCR);
-  change.flags = static_cast<std::uint8_t>((s.CCR ^ h.CCR) & 0xFF);
-  // A byte written twice counts once, with the old value of its first write.
+  Record records[2];
+  int count = 0;
+  if (!lastStep(records, count)) return change;
+  // The state before the step: the later record's registers, then the opening record's.
+  const Registers now = registersOf(s);
+  Registers before = now;
+  for (int i = 0; i < count; ++i) readRegisters(records[i].start, records[i].mask, before);
+  if (now.A != before.A) change.registers |= bit(Register::A) | bit(Register::D);
+  if (now.B != before.B) change.registers |= bit(Register::B) | bit(Register::D);
+  if (now.X != before.X) change.registers |= bit(Register::X);
+  if (now.Y != before.Y) change.registers |= bit(Register::Y);
+  if (now.SP != before.SP) change.registers |= bit(Register::SP);
+  if (now.PC != before.PC) change.registers |= bit(Register::PC);
+  if (now.CCR != before.CCR) change.registers |= bit(Register::CCR);
+  change.flags = static_cast<std::uint8_t>(now.CCR ^ before.CCR);
+  // The bytes in write order, the opening record's first; a byte written twice counts
+  // once, with the old value of its first write.
   std::bitset<0x10000> seen;
-  for (std::size_t i = 0; i < r.count; ++i) {
-    const std::uint8_t* w = r.writes + i * kWriteSize;
-    const std::uint16_t address = addressOf(w);
-    if (seen.test(address)) continue;
-    seen.set(address);
-    if (s.memory[address] != w[2]) change.bytes.push_back(address);
+  for (int i = count; i-- > 0;) {
+    for (std::size_t k = 0; k < records[i].count; ++k) {
+      const std::uint8_t* w = records[i].writes + k * UndoRecord::kWriteSize;
+      const std::uint16_t address = addressOf(w);
+      if (seen.test(address)) continue;
+      seen.set(address);
+      if (s.memory[address] != w[2]) change.bytes.push_back(address);
+    }
   }
   return change;
 }
 
 void History::clear() {
-  if (!chunks_.empty()) spare_ = std::move(chunks_.back().bytes);
-  chunks_.clear();
+  std::deque<Chunk> gone;
+  gone.swap(chunks_);
+  for (Chunk& chunk : gone) keepSpare(std::move(chunk.bytes));
   steps_ = 0;
   writes_.clear();
 }

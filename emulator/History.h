@@ -2,18 +2,22 @@
 
 // The undo journal behind step back. Each step — one executed instruction with the
 // interrupt entry before it, or one change from outside the CPU (a key or mouse byte in
-// a port, a register or byte edited by hand, a requested interrupt) — leaves one small
-// record: the registers and marks as they were before it and the old value of every byte
-// it wrote, nothing else. Undoing the last record puts the machine back exactly as it was.
+// a port, a register or byte edited by hand, a requested interrupt) — leaves a small undo
+// record: the registers and marks it may change as they were before it, and the old value
+// of every byte it wrote, nothing else. Undoing the last step puts the machine back
+// exactly as it was.
 //
 // Records are packed into chunks of 1 MiB; when the journal holds more than its budget
 // the oldest chunk is dropped, so the history reaches back as far as the budget allows.
-// A record is 16 bytes plus 3 for each byte written: the default budget of 256 MiB holds
-// more than ten million instructions of any program.
+// The memory of chunks that go is kept for new ones, never more than the budget in all.
+// An instruction's record is 6 to 16 bytes plus 3 for each byte written: the default
+// budget of 256 MiB holds more than ten million instructions of any program.
 //
 // The CPU core writes the records of the instructions it executes straight into the
 // current chunk (room(), appended()); everything else goes through begin() and end().
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -29,6 +33,66 @@ struct ChangeSet {
   std::uint16_t registers = 0;      // bit (1 << Register) for each register that changed
   std::uint8_t flags = 0;           // CCR bits that changed
   std::vector<std::uint16_t> bytes;  // addresses whose byte changed, in write order, once each
+};
+
+// An undo record, as History writes it and as the CPU core writes it straight into
+// History's chunks. First the registers the record holds, in this order, each present when
+// its bit is in the record's mask: PC and SP, X and Y (16 bits each, in the machine's own
+// byte order: a journal is never stored), A, B, CCR and the marks (a byte each). Then the
+// old value of each byte written, in write order: address high, address low, old byte.
+// Then, in the long form, the After word (the bytes before it, 16 bits; the cycles the
+// record adds, 7 bits; the opening bit; the mask) and the byte kLongForm; or, for an
+// instruction, one byte: the number of its opcode's shape (RecordShapes.h), which gives
+// the mask, the bytes written and the cycles. The last record is read from the end of its
+// chunk backwards.
+//
+// A step is one record, or an opening record and the record after it: the CPU core opens
+// each stretch of instructions with the whole state and the interrupt entry's bytes, in
+// the long form, so that the records of the instructions themselves hold only the
+// registers their opcode can change.
+struct UndoRecord {
+  static constexpr std::uint8_t kPcBit = 0x01;
+  static constexpr std::uint8_t kSpBit = 0x02;
+  static constexpr std::uint8_t kXBit = 0x04;
+  static constexpr std::uint8_t kYBit = 0x08;
+  static constexpr std::uint8_t kABit = 0x10;
+  static constexpr std::uint8_t kBBit = 0x20;
+  static constexpr std::uint8_t kCcrBit = 0x40;
+  static constexpr std::uint8_t kMarksBit = 0x80;
+  static constexpr std::uint8_t kEverything = 0xFF;
+
+  static constexpr std::size_t kWriteSize = 3;
+  static constexpr std::uint8_t kLongForm = 0xFF;
+  static constexpr std::size_t kLongTail = 5;  // the After word and kLongForm
+  static constexpr auto kRegisterBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+      bytes[mask] = static_cast<std::uint8_t>(2 * std::popcount(mask & 0x0Fu) + std::popcount(mask & 0xF0u));
+    }
+    return bytes;
+  }();
+  // The bytes the registers of a mask take.
+  static constexpr std::size_t registerBytes(unsigned mask) { return kRegisterBytes[mask & 0xFF]; }
+  // Where a register of the mask lies in the record.
+  static constexpr std::size_t registerOffset(unsigned mask, std::uint8_t bit) {
+    return registerBytes(mask & (bit - 1u));
+  }
+
+  static constexpr std::uint32_t afterWord(unsigned length, unsigned cycles, bool opening, unsigned mask) {
+    return (length & 0xFFFF) | (cycles & 0x7F) << 16 | (opening ? 1u : 0u) << 23 | (mask & 0xFF) << 24;
+  }
+
+  // Bits of the marks byte; below them the pending interrupts.
+  static constexpr std::uint8_t kWaitingMark = 0x04;
+  static constexpr std::uint8_t kHaltedMark = 0x08;
+  static constexpr std::uint8_t kDisplayDirtyMark = 0x10;
+  static constexpr std::uint8_t kM6811Mark = 0x20;
+  static constexpr std::uint8_t marks(std::uint8_t pending, bool waiting, bool halted, bool displayDirty,
+                                      CpuModel model) {
+    return static_cast<std::uint8_t>((pending & (kNmiPending | kIrqPending)) | (waiting ? kWaitingMark : 0) |
+                                     (halted ? kHaltedMark : 0) | (displayDirty ? kDisplayDirtyMark : 0) |
+                                     (model == CpuModel::M6811 ? kM6811Mark : 0));
+  }
 };
 
 class History {
@@ -58,56 +122,23 @@ class History {
   // The memory the records hold: whole chunks of 1 MiB.
   [[nodiscard]] std::size_t bytesUsed() const { return chunks_.size() * kChunkSize; }
 
+  // The most bytes one step from outside may write: its length must fit the After word.
+  static constexpr std::size_t kMaxWrites =
+      (0xFFFF - UndoRecord::registerBytes(UndoRecord::kEverything)) / UndoRecord::kWriteSize;
 
-  // --- the record, as the CPU core writes it ------------------------------------------
-  //
-  // The registers and marks before the step, as two words (kBeforeBytes): X, Y, PC, SP,
-  // then A, B, CCR and the marks. Then the old value of each byte written, in write order:
-  // address high, address low, old byte. Then one word (kAfterBytes): the cycles the step
-  // added and the record's length up to that word. The last record is read from the end
-  // of its chunk backwards. The words are in the machine's own byte order: a journal is
-  // never stored.
-  struct Before {
-    std::uint16_t X, Y, PC, SP;
-    std::uint8_t A, B, CCR, marks;
-  };
-  static constexpr std::size_t kBeforeBytes = 12;
-  static constexpr std::size_t kAfterBytes = 4;
-  static constexpr std::size_t kWriteSize = 3;
-  // The most bytes one step may write: its length must fit the After word.
-  static constexpr std::size_t kMaxWrites = (0xFFFF - kBeforeBytes) / kWriteSize;
-
-  static constexpr std::uint64_t registerWord(unsigned x, unsigned y, unsigned pc, unsigned sp) {
-    return std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{pc} << 32 | std::uint64_t{sp} << 48;
-  }
-  static constexpr std::uint32_t markWord(unsigned a, unsigned b, unsigned ccr, unsigned marks) {
-    return (a & 0xFF) | (b & 0xFF) << 8 | (ccr & 0xFF) << 16 | (marks & 0xFF) << 24;
-  }
-  static constexpr std::uint32_t afterWord(unsigned cycles, unsigned length) {
-    return (cycles & 0xFFFF) | (length & 0xFFFF) << 16;
-  }
-
-  // Bits of Before::marks.
-  static constexpr std::uint8_t kWaitingMark = 0x04;  // below them the pending interrupts
-  static constexpr std::uint8_t kHaltedMark = 0x08;
-  static constexpr std::uint8_t kDisplayDirtyMark = 0x10;
-  static constexpr std::uint8_t kM6811Mark = 0x20;
-  static constexpr std::uint8_t marks(std::uint8_t pending, bool waiting, bool halted, bool displayDirty,
-                                      CpuModel model) {
-    return static_cast<std::uint8_t>((pending & (kNmiPending | kIrqPending)) | (waiting ? kWaitingMark : 0) |
-                                     (halted ? kHaltedMark : 0) | (displayDirty ? kDisplayDirtyMark : 0) |
-                                     (model == CpuModel::M6811 ? kM6811Mark : 0));
-  }
+  // Writes the whole state's registers and marks, as a record of kEverything holds them.
+  static void writeRegisters(std::uint8_t* at, const MachineState& state);
 
   // Free bytes at the end of the journal, at least `atLeast` of them (a new chunk when the
-  // current one has fewer left; the oldest chunks go when the budget is exceeded).
+  // current one has fewer left; the oldest chunks go when the budget is exceeded). A step's
+  // records lie in one chunk.
   struct Room {
     std::uint8_t* begin;
     std::uint8_t* end;
   };
   Room room(std::size_t atLeast);
-  // `records` whole records have been written into the room, up to `end`.
-  void appended(const std::uint8_t* end, std::uint64_t records);
+  // `steps` whole steps have been written into the room, up to `end`.
+  void appended(const std::uint8_t* end, std::uint64_t steps);
 
  private:
   static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
@@ -122,25 +153,34 @@ class History {
     std::uint8_t old;
   };
 
-  // The last record: its Before, its writes (kWriteSize bytes each), its cycles.
+  // A record read back: where it starts and what it holds.
   struct Record {
-    Before before;
+    const std::uint8_t* start;
+    unsigned mask;
+    bool opening;
+    std::uint16_t cycles;
     const std::uint8_t* writes;
     std::size_t count;  // of writes
-    std::uint16_t cycles;
-    std::size_t size;  // bytes, the After word included
+    std::size_t size;   // bytes, the After word included
   };
-  static void writeBefore(std::uint8_t* at, const Before& before);
-  [[nodiscard]] bool lastRecord(Record& record) const;
+  // The record that ends at `end`.
+  static Record recordBefore(const std::uint8_t* end);
+  // The records of the last step, the later first (one or two). False when there is none.
+  [[nodiscard]] bool lastStep(Record (&records)[2], int& count) const;
+  static void restore(const Record& record, MachineState& state);
   void newChunk();
   void dropOldest();
+  void keepSpare(std::unique_ptr<std::uint8_t[]> bytes);
 
   std::size_t budget_;
   std::deque<Chunk> chunks_;
-  std::unique_ptr<std::uint8_t[]> spare_;  // a dropped chunk's buffer, for the next one
+  // The buffers of chunks dropped, undone or cleared, for new chunks: memory once touched
+  // is kept (never more than the budget in all), so that a journal filled again after a
+  // reset costs no new pages.
+  std::vector<std::unique_ptr<std::uint8_t[]>> spares_;
   std::uint64_t steps_ = 0;
 
-  Before pending_{};
+  std::array<std::uint8_t, UndoRecord::registerBytes(UndoRecord::kEverything)> before_{};  // the registers at begin()
   std::uint64_t cyclesBefore_ = 0;
   std::vector<Write> writes_;
 };

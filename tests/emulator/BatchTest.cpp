@@ -334,3 +334,29 @@ TEST(Batch, EachStopEndsTheBatchWhereItHolds) {
   EXPECT_EQ(halted.end, BatchEnd::Halted);
   EXPECT_EQ(halted.executed, 0u);
 }
+
+// The core keeps the map it looks at from one batch to the next; a bitmap changed in
+// place, with the same version or none, must still be seen.
+TEST(Batch, BreakpointsChangedBetweenBatchesAreSeen) {
+  struct Row {
+    const char* name;
+    std::uint64_t first, second;  // the versions of the two batches
+  };
+  const Row rows[] = {{"no version", 0, 0}, {"a new version", 3, 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto s = std::make_unique<MachineState>();
+    loadStructuredProgram(*s, CpuModel::M6811, 1);
+    CpuCore cpu(*s);
+    std::uint64_t bits[0x10000 / 64] = {};
+    bits[0x0113 >> 6] |= std::uint64_t{1} << (0x0113 & 63);
+    BatchStops stops{.breakpoints = bits, .breakpointsVersion = row.first};
+    EXPECT_EQ(cpu.run(1000, stops).end, BatchEnd::Breakpoint);
+    EXPECT_EQ(s->PC, 0x0113);
+    bits[0x0113 >> 6] = 0;
+    bits[0x0116 >> 6] |= std::uint64_t{1} << (0x0116 & 63);
+    stops.breakpointsVersion = row.second;
+    EXPECT_EQ(cpu.run(1000, stops).end, BatchEnd::Breakpoint);
+    EXPECT_EQ(s->PC, 0x0116);  // after the subroutine, not on the cleared 0x0113
+  }
+}
