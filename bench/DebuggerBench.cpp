@@ -1,10 +1,14 @@
 // The debugger's Run loop with the history recorded and without it, and stepping back.
 // The same two loops as the CPU benchmark, run through Debugger::runSlice in slices of
-// 1,000 instructions (what a front end does between two looks at its events).
+// 1,000 instructions (what a front end does between two looks at its events). The long
+// run records 100 million instructions and reports the process's peak memory: run it in
+// a process of its own (scripts/bench does) for the figure to mean the run alone.
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "debugger/Debugger.h"
@@ -74,6 +78,27 @@ void stepBack(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * 1'000'000);
 }
 
+// The process's peak resident memory in MiB (VmHWM), 0 where the system does not say.
+double peakMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+void longRunRecorded(benchmark::State& bench) {
+  constexpr std::uint64_t kInstructions = 100'000'000;
+  for (auto _ : bench) {
+    Machine m(kMemoryHeavy, CpuModel::M6811, true);
+    for (std::uint64_t done = 0; done < kInstructions; done += 1'000'000) m.debugger.runSlice(1'000'000);
+    bench.counters["history_MiB"] = static_cast<double>(m.debugger.history().bytesUsed()) / (1 << 20);
+    bench.counters["steps_kept"] = static_cast<double>(m.debugger.historySteps());
+  }
+  bench.counters["peak_MiB"] = peakMiB();
+  bench.SetItemsProcessed(bench.iterations() * static_cast<std::int64_t>(kInstructions));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(runSlices, arithmetic_M6800_plain, kArithmetic, CpuModel::M6800, false);
@@ -85,5 +110,6 @@ BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6800_recorded, kMemoryHeavy, CpuModel:
 BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6811_plain, kMemoryHeavy, CpuModel::M6811, false);
 BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6811_recorded, kMemoryHeavy, CpuModel::M6811, true);
 BENCHMARK(stepBack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(longRunRecorded)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
