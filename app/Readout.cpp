@@ -26,13 +26,19 @@ void Readout::setBackground(const QColor& colour) {
   update();
 }
 
+void Readout::setMarked(bool marked) {
+  if (marked == marked_) return;
+  marked_ = marked;
+  update(contentsRect());
+}
+
 void Readout::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (!contentsRect().contains(event->rect())) drawFrame(&painter);
   const QRect contents = contentsRect();
   painter.fillRect(contents, background_);
-  painter.setPen(isEnabled() ? QColor(Qt::black)
-                             : palette().color(QPalette::Disabled, QPalette::WindowText));
+  const QColor ink = marked_ ? QColor(200, 0, 0) : QColor(Qt::black);
+  painter.setPen(isEnabled() ? ink : palette().color(QPalette::Disabled, QPalette::WindowText));
   painter.drawText(contents, static_cast<int>(alignment_ | Qt::AlignVCenter), text());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A register or flag readout: a few characters centred in a sunken box, black on white
-// (grey text while disabled). Its size is fixed, so a new text repaints the readout and
+// (grey text while disabled, red while marked: the last command changed it). Its size is fixed, so a new text repaints the readout and
 // nothing else. The address label is one as well, without the box, left-aligned on the
 // window's colour.
 
@@ -21,6 +21,8 @@ class Readout : public QFrame {
   void setText(const std::string& text);
   void setAlignment(Qt::Alignment alignment);
   void setBackground(const QColor& colour);
+  void setMarked(bool marked);
+  [[nodiscard]] bool marked() const { return marked_; }
   [[nodiscard]] QString text() const { return QString::fromStdString(text_); }
 
  protected:
@@ -30,6 +32,7 @@ class Readout : public QFrame {
   std::string text_;
   Qt::Alignment alignment_ = Qt::AlignCenter;
   QColor background_{Qt::white};
+  bool marked_ = false;
 };
 
 }  // namespace tavrin

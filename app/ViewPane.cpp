@@ -79,6 +79,13 @@ void ViewPane::setCaret(std::optional<TextPosition> position) {
   if (caret_) update(cellRect(*caret_, kCaretColumns));
 }
 
+void ViewPane::setMarks(std::vector<TextPosition> positions) {
+  if (positions == marks_) return;
+  for (const TextPosition& p : marks_) update(cellRect(p, kCaretColumns));
+  marks_ = std::move(positions);
+  for (const TextPosition& p : marks_) update(cellRect(p, kCaretColumns));
+}
+
 QPoint ViewPane::textOrigin() const {
   return contentsRect().topLeft() + QPoint(kTextMargin, 0);
 }
@@ -142,6 +149,17 @@ void ViewPane::paintEvent(QPaintEvent* event) {
   const int first = std::max(0, (event->rect().top() - textOrigin().y()) / cell_.height);
   const int last = std::min(lineCount() - 1, (event->rect().bottom() - textOrigin().y()) / cell_.height);
   for (int line = first; line <= last; ++line) paintLine(painter, line);
+
+  painter.setPen(kMarkColour);
+  for (const TextPosition& mark : marks_) {
+    if (mark.line < first || mark.line > last) continue;
+    const std::string& bytes = lines_[static_cast<std::size_t>(mark.line)].bytes;
+    const auto from = static_cast<std::size_t>(std::max(mark.column, 0));
+    if (from >= bytes.size()) continue;
+    const QRect cells = cellRect(mark, kCaretColumns);
+    painter.fillRect(cells, background_);
+    painter.drawText(cells, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(bytes.substr(from, kCaretColumns)));
+  }
 
   if (caret_ && caret_->line < lineCount()) {
     // The caret inverts its two cells.

@@ -7,8 +7,9 @@
 // changed, so a refresh after each instruction costs a few string comparisons unless
 // memory visibly changed. Each line is laid out once per change (QStaticText).
 //
-// A block caret two characters wide marks one byte of the hex dump. Positions count in
-// character cells from the first character: a line and a column.
+// A block caret two characters wide marks one byte of the hex dump, and bytes can be marked
+// in red (those the last command changed). Positions count in character cells from the
+// first character: a line and a column.
 
 #include <QColor>
 #include <QFrame>
@@ -45,6 +46,11 @@ class ViewPane : public QFrame {
   static constexpr int kCaretColumns = 2;
   void setCaret(std::optional<TextPosition> position);
   [[nodiscard]] std::optional<TextPosition> caret() const { return caret_; }
+
+  // Bytes (two cells from each position) drawn in the mark colour.
+  void setMarks(std::vector<TextPosition> positions);
+  [[nodiscard]] const std::vector<TextPosition>& marks() const { return marks_; }
+  static constexpr QColor kMarkColour{200, 0, 0};
 
   // The size of one character: its advance and the line height.
   [[nodiscard]] CharacterCell cell() const { return cell_; }
@@ -85,6 +91,7 @@ class ViewPane : public QFrame {
   QColor background_{255, 255, 255};
   bool wholePane_ = false;
   std::optional<TextPosition> caret_;
+  std::vector<TextPosition> marks_;
   CharacterCell cell_;
   int shownLines_ = 0;  // visibleLines() as last announced
 };
