@@ -12,7 +12,8 @@ namespace tavrin {
 namespace {
 
 constexpr std::size_t kByteColumnWidth = 3 * kListingBytesPerRow - 1;  // "XX XX XX XX XX"
-constexpr std::string_view kGap = "  ";
+constexpr char kGap = ' ';                    // between two figures
+constexpr std::string_view kSourceGap = "  ";  // before the source text
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -73,17 +74,17 @@ class ListingWriter {
     } else {
       t.append(numberWidth_, ' ');
     }
-    t += kGap;
+    t.push_back(kGap);
     if (what.address) hex::append(t, *what.address, 4);
     else t.append(4, ' ');
-    t += kGap;
+    t.push_back(kGap);
     const std::size_t bytesAt = t.size();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (i > 0) t.push_back(' ');
       hex::append(t, bytes[i], 2);
     }
     pad(t, kByteColumnWidth, t.size() - bytesAt);
-    t += kGap;
+    t.push_back(kGap);
     if (cycles > 0) {
       const std::string figure = std::to_string(cycles);
       pad(t, 2, figure.size());
@@ -91,7 +92,7 @@ class ListingWriter {
     } else {
       t.append(2, ' ');
     }
-    t += kGap;
+    t += kSourceGap;
     appendSource(t, source);
     // Rows without source text end at their last figure.
     while (t.size() > start && t.back() == ' ') t.pop_back();
@@ -173,7 +174,7 @@ Listing renderListing(std::string_view source, std::span<const ListingLine> line
     for (const ListingSymbol& s : sorted) {
       std::string row(s.name);
       row.append(width - s.name.size(), ' ');
-      row += kGap;
+      row += kSourceGap;
       hex::append(row, s.value, 4);
       out.text(row);
     }

@@ -4,15 +4,15 @@
 // bytes it assembled to, the machine cycles of its instruction and its source text, then
 // the labels of the program and their values.
 //
-//   0001                            ; count down
-//   0002  FFFE  01 00                       .setw $FFFE,start
-//   0003                                    .org $0100
-//   0004  0100  86 0A            2  start   ldaa #10
-//   0005  0102  4A               2  loop    deca
-//   0006  0103  26 FD            4          bne loop
-//   0007  0105  48 45 4C 4C 4F      msg     .str "HELLO WORLD!"
-//         010A  20 57 4F 52 4C
-//         010F  44 21 00
+//   0001                         ; count down
+//   0002 FFFE 01 00                      .setw $FFFE,start
+//   0003                                 .org $0100
+//   0004 0100 86 0A           2  start   ldaa #10
+//   0005 0102 4A              2  loop    deca
+//   0006 0103 26 FD           4          bne loop
+//   0007 0105 48 45 4C 4C 4F     msg     .str "HELLO WORLD!"
+//        010A 20 57 4F 52 4C
+//        010F 44 21 00
 //
 //   Symbols
 //   loop   0102

@@ -59,13 +59,13 @@ TEST(Listing, EveryLineWithNumberAddressBytesCyclesAndSource) {
       CpuModel::M6800);
   const std::vector<std::string> rows = rowsOf(a.listing.text);
   ASSERT_GE(rows.size(), 6u);
-  EXPECT_EQ(rows[0], "0001                            ; count down");
-  EXPECT_EQ(rows[1], "0002  FFFE  01 00                       .setw $FFFE,start");
-  EXPECT_EQ(rows[2], "0003                                    .org $0100");
-  EXPECT_EQ(rows[3], "0004  0100  86 0A            2  start   ldaa #10");
-  EXPECT_EQ(rows[4], "0005  0102  4A               2  loop    deca");
+  EXPECT_EQ(rows[0], "0001                         ; count down");
+  EXPECT_EQ(rows[1], "0002 FFFE 01 00                      .setw $FFFE,start");
+  EXPECT_EQ(rows[2], "0003                                 .org $0100");
+  EXPECT_EQ(rows[3], "0004 0100 86 0A           2  start   ldaa #10");
+  EXPECT_EQ(rows[4], "0005 0102 4A              2  loop    deca");
   // BNE back to 0x0102 from 0x0103: offset -3.
-  EXPECT_EQ(rows[5], "0006  0103  26 FD            4          bne loop");
+  EXPECT_EQ(rows[5], "0006 0103 26 FD           4          bne loop");
 }
 
 TEST(Listing, RowsTellInstructionsFromDataAndKnowTheirLines) {
@@ -76,10 +76,10 @@ TEST(Listing, RowsTellInstructionsFromDataAndKnowTheirLines) {
   const std::vector<std::string> rows = rowsOf(a.listing.text);
   // Twelve characters and the closing zero: rows of five bytes, each with its address.
   ASSERT_GE(rows.size(), 5u);
-  EXPECT_EQ(rows[1], "0002  0200  48 45 4C 4C 4F      msg     .str \"HELLO WORLD!\"");
-  EXPECT_EQ(rows[2], "      0205  20 57 4F 52 4C");
-  EXPECT_EQ(rows[3], "      020A  44 21 00");
-  EXPECT_EQ(rows[4], "0003  020D  4F               2  go      clra");
+  EXPECT_EQ(rows[1], "0002 0200 48 45 4C 4C 4F     msg     .str \"HELLO WORLD!\"");
+  EXPECT_EQ(rows[2], "     0205 20 57 4F 52 4C");
+  EXPECT_EQ(rows[3], "     020A 44 21 00");
+  EXPECT_EQ(rows[4], "0003 020D 4F              2  go      clra");
 
   ASSERT_GE(a.listing.rows.size(), 5u);
   EXPECT_EQ(a.listing.rows[0].sourceLine, 0);
@@ -118,13 +118,13 @@ TEST_P(ListingCycles, AreTheTimingTablesFigure) {
   const Assembled a = listingOf(source, c.model);
   const std::vector<std::string> rows = rowsOf(a.listing.text);
   ASSERT_GE(rows.size(), 2u);
-  // After the number, the address and their gaps (12 columns): 14 of bytes, a gap of
-  // two and the cycles right-aligned in two.
-  ASSERT_GE(rows[1].size(), 30u) << rows[1];
-  std::string bytes = rows[1].substr(12, 14);
+  // After the number, the address and their blanks (10 columns): 14 of bytes, a blank
+  // and the cycles right-aligned in two.
+  ASSERT_GE(rows[1].size(), 27u) << rows[1];
+  std::string bytes = rows[1].substr(10, 14);
   bytes.erase(bytes.find_last_not_of(' ') + 1);
   EXPECT_EQ(bytes, c.bytes) << rows[1];
-  EXPECT_EQ(rows[1].substr(28, 2), c.cycles) << rows[1];
+  EXPECT_EQ(rows[1].substr(25, 2), c.cycles) << rows[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,8 +144,8 @@ TEST(Listing, TabsExpandToTheEditorsStopsAndLineBreaksGo) {
   const Assembled a = listingOf("x\t.equ 1\r\n\tnop\t; one\r\n");
   const std::vector<std::string> rows = rowsOf(a.listing.text);
   ASSERT_GE(rows.size(), 2u);
-  EXPECT_EQ(rows[0], "0001                            x   .equ 1");
-  EXPECT_EQ(rows[1], "0002  0000  01               2      nop ; one");
+  EXPECT_EQ(rows[0], "0001                         x   .equ 1");
+  EXPECT_EQ(rows[1], "0002 0000 01              2      nop ; one");
 }
 
 TEST(Listing, SymbolsComeLastSortedByNameWithTheirValues) {
@@ -174,8 +174,8 @@ TEST(Listing, LineNumbersWidenPastTheFourDigitsOfTheEditor) {
   const Assembled a = listingOf(source);
   const std::vector<std::string> rows = rowsOf(a.listing.text);
   ASSERT_EQ(rows.size(), 10000u);
-  EXPECT_EQ(rows[0].substr(0, 13), "00001  0000  ");
-  EXPECT_EQ(rows[9999].substr(0, 13), "10000  270F  ");
+  EXPECT_EQ(rows[0].substr(0, 11), "00001 0000 ");
+  EXPECT_EQ(rows[9999].substr(0, 11), "10000 270F ");
 }
 
 TEST(Listing, EmptySourceHasNoRows) {
