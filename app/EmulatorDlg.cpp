@@ -70,6 +70,7 @@ EmulatorDlg::EmulatorDlg(QWidget* parent)
   resize(defaultSize());
   connectControls();
   initDialog();
+  initDebugger();
 }
 
 EmulatorDlg::~EmulatorDlg() = default;
@@ -241,6 +242,7 @@ void EmulatorDlg::pushOutput() {
 
 void EmulatorDlg::pushRegisters() {
   for (const RegisterReadout& r : readouts_) r.readout->setText(registers_.*r.text);
+  showInterruptRequests();
 }
 
 // --- Break At and CPU -----------------------------------------------------------------

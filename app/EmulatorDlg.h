@@ -17,23 +17,30 @@
 // EmulatorDlgFastRun.cpp (the Run loop's Fast slices), EmulatorDlgExercise.cpp (Check
 // Exercise, Load Failing Case),
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
-// drop, Clear) and EmulatorDlgConverter.cpp (the keypad).
+// drop, Clear), EmulatorDlgConverter.cpp (the keypad) and EmulatorDlgDebug.cpp (the
+// breakpoints, Step Back, Step Over, Step Out, Run to Cursor, the marks of what a command
+// changed, values typed over the readouts, the Listing tab).
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QPalette>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/DebugKeys.h"
 #include "app/DialogUnits.h"
 #include "app/ExerciseCheck.h"
 #include "app/FastRunPacer.h"
 #include "app/FileText.h"
+#include "debugger/CommandChanges.h"
 #include "debugger/Debugger.h"
+#include "debugger/InstructionTrail.h"
 #include "machine/MachineState.h"
 #include "views/BaseConverter.h"
 #include "views/MemoryView.h"
@@ -53,10 +60,13 @@ class QTimer;
 
 namespace tavrin {
 
+class BreakpointStrip;
 class ConvertEdit;
+class DebugStrip;
 class FileDialogs;
 class HoverButton;
 class LineNumberEdit;
+class ListingPane;
 class Readout;
 class RunCounter;
 class RunSpeedBox;
@@ -67,7 +77,7 @@ class EmulatorDlg : public QDialog {
   Q_OBJECT
 
  public:
-  enum Tab : int { kMemoryTab = 0, kDisplayTab = 1, kReferenceTab = 2 };
+  enum Tab : int { kMemoryTab = 0, kDisplayTab = 1, kReferenceTab = 2, kListingTab = 3 };
 
   explicit EmulatorDlg(QWidget* parent = nullptr);
   ~EmulatorDlg() override;
@@ -107,6 +117,16 @@ class EmulatorDlg : public QDialog {
   void onInterruptRequest();
   void onNonMaskableInterrupt();
   void showAbout();
+
+  // The debugger's commands, as their buttons and keys run them (EmulatorDlgDebug.cpp).
+  void onStepBack();
+  void onStepOver();
+  void onStepOut();
+  void onRunToCursor();
+  void toggleBreakpointAtCursor();
+  [[nodiscard]] BreakpointStrip* breakpointStrip() const { return breakpoints_; }
+  [[nodiscard]] DebugStrip* debugStrip() const { return debugStrip_; }
+  [[nodiscard]] ListingPane* listingPane() const { return listing_; }
 
   // Check Exercise...: asks for an exercise file and checks the editor's program against
   // it (EmulatorDlgExercise.cpp).
@@ -183,6 +203,31 @@ class EmulatorDlg : public QDialog {
   // --- exercises (EmulatorDlgExercise.cpp) ---
   void addExerciseActions(QMenu& menu);
   void takeCheckReport();
+
+  // --- the debugger (EmulatorDlgDebug.cpp) ---
+  enum class RunCommand { Run, StepOver, StepOut, ToCursor };
+  void initDebugger();
+  void runDebugCommand(DebugCommand command);
+  void beginRunCommand(RunCommand command);
+  void startRunCommand();
+  void finishRunCommand();
+  void beginCommand();
+  void showChanges();
+  void clearChanges();
+  void noteInstruction(std::uint16_t ir, std::uint16_t pcBefore, std::uint64_t executed);
+  void afterAssembly(bool success);
+  void afterProgramCleared();
+  void afterStop();
+  void syncBreakpoints();
+  void showDebugState();
+  void markListingPc();
+  void showInterruptRequests();
+  void setRunning(bool running);
+  bool doubleClick(QObject* watched, QMouseEvent* event);
+  void editReadout(std::size_t index);
+  void editByte(QPoint panePosition);
+  void showTypedChange();
+  void showListingPage();
 
   // --- views (EmulatorDlgViews.cpp) ---
   void onTabChanged(int tab);
@@ -302,6 +347,19 @@ class EmulatorDlg : public QDialog {
   // The pointer's screen position, asked for once a frame during a Run.
   QElapsedTimer pointerClock_;
   QPoint pointer_;
+
+  // The debugger (EmulatorDlgDebug.cpp).
+  BreakpointStrip* breakpoints_ = nullptr;  // left of the editor's line numbers
+  DebugStrip* debugStrip_ = nullptr;
+  ListingPane* listing_ = nullptr;
+  RunCommand runCommand_ = RunCommand::Run;  // what the next Run loop runs
+  std::uint16_t runTarget_ = 0;              // Run to Cursor's address
+  CommandChanges changes_;                   // what the last command changed
+  std::vector<std::uint16_t> changedBytes_;  // its bytes, marked in the Memory tab
+  InstructionTrail trail_;                   // the IR of each state a Step Back returns to
+  TrailEntry irShown_;                       // the instruction the IR readout names
+  bool irKnown_ = true;
+  QPalette editorPalette_;                   // the editor's colours outside a Run
 
   // Fast Run.
   FastRunPacer pacer_;

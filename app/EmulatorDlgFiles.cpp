@@ -85,6 +85,7 @@ void EmulatorDlg::onClear() {
   viewText_.clear();
   debugger_.clearProgram();  // the screen and the input ports with it
   state_->reset();           // the registers from the empty vectors, the banner on the screen
+  afterProgramCleared();
   switch (currentTab()) {
     case kDisplayTab:
       renderDisplay();

@@ -38,6 +38,11 @@ bool EmulatorDlg::windowKey(QObject* receiver, QKeyEvent* event) {
     showAbout();
     return true;
   }
+  // The debugger's keys; during a Run only Stop's, the others are the program's.
+  if (const auto command = debugCommandOf(key, event->modifiers(), debugger_.running())) {
+    runDebugCommand(*command);
+    return true;
+  }
   // During a Run the keys go their normal way; the Run has already seen them.
   if (debugger_.running()) return false;
 
@@ -115,6 +120,8 @@ bool EmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;  // the click goes on to the pane
     }
+    case QEvent::MouseButtonDblClick:
+      return doubleClick(watched, static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
       // The wheel over the pane turns its scroll bar (the Display tab has none).
       if (watched != pane_ || !viewScroll_->isVisible()) return false;

@@ -11,6 +11,7 @@
 //   +- output splitter ------------------------+  |                  |
 //   | output pane                 | Break At   |  |                  |
 //   +------------------------------------------+  |                  |
+//   cycles            Step Back, Over, Out, To   |                  |
 //     Clear Load Save             Step Run Stop   +------------------+
 //
 // The command row is a row of its own, so that another strip of buttons can go above or
@@ -30,12 +31,15 @@
 
 #include "app/ControlIds.h"
 #include "app/EmulatorDlg.h"
+#include "app/DebugStrip.h"
+#include "app/ListingPane.h"
 #include "app/Readout.h"
 #include "app/RunSpeed.h"
 #include "app/TabStrip.h"
 #include "app/TableLayout.h"
 #include "app/UpDownControl.h"
 #include "app/ViewPane.h"
+#include "controls/BreakpointStrip.h"
 #include "controls/ConvertEdit.h"
 #include "controls/HoverButton.h"
 #include "controls/LineNumberEdit.h"
@@ -128,7 +132,9 @@ void EmulatorDlg::buildControls() {
   buildViewTabs(sourceSplitter_);
   buildOutputRow(outputSplitter_);
   left->addWidget(outputSplitter_, 1);
-  left->addSpacing(units_.y(kClearUnits.y()) - units_.y(kOutputUnits.y() + kOutputUnits.height()));
+  // The debugger's strip fills the room between the output row and the command row.
+  debugStrip_ = new DebugStrip(units_.y(kClearUnits.y()) - units_.y(kOutputUnits.y() + kOutputUnits.height()), this);
+  left->addWidget(debugStrip_);
   left->addLayout(buildCommandRow());
 
   auto* right = new QVBoxLayout;
@@ -163,6 +169,8 @@ void EmulatorDlg::buildEditorColumn(QSplitter* splitter) {
   name(editor_, kSourceEditor);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  breakpoints_ = new BreakpointStrip(editor_);
+  editor_->setLeadingStrip(breakpoints_);
 
   auto* head = new QHBoxLayout;
   head->setSpacing(0);
@@ -199,6 +207,8 @@ void EmulatorDlg::buildViewTabs(QSplitter* splitter) {
     box->setContentsMargins(0, 0, 0, 0);
     tabs_->addTab(page, QString::fromLatin1(caption));
   }
+  listing_ = new ListingPane(tabs_);
+  tabs_->addTab(listing_, QStringLiteral("Listing"));
 
   addressLabel_ = makeReadout(tabs_, kAddressLabel, QStringLiteral("ADDRESS: 0000"), 0);
   addressLabel_->setFrameStyle(QFrame::NoFrame);
@@ -233,6 +243,8 @@ void EmulatorDlg::buildViewTabs(QSplitter* splitter) {
   row->setContentsMargins(std::max(pane.left() - page.left(), 0), std::max(pane.top() - page.top(), 0),
                           std::max(page.right() - bar.right(), 0),
                           std::max(page.bottom() - pane.bottom(), 0));
+  // The listing lies where the pane does.
+  listing_->layout()->setContentsMargins(row->contentsMargins());
 }
 
 void EmulatorDlg::buildOutputRow(QSplitter* splitter) {

@@ -23,9 +23,11 @@ bool EmulatorDlg::assembleIfModified(bool restoreBanner) {
   if (!result.success) {
     setSourceModified(true);
     if (restoreBanner) state_->writeBanner();
+    afterAssembly(false);
     return false;
   }
   setSourceModified(false);
+  afterAssembly(true);
   return true;
 }
 
@@ -36,7 +38,9 @@ void EmulatorDlg::onStep() {
   // After HCF nothing executes until Stop, Clear or the next assembly resets the machine.
   if (state_->halted) return;
   // A Step executes even while the program waits in WAI, and leaves it waiting.
+  beginCommand();
   executeAndShow();
+  showChanges();
 }
 
 void EmulatorDlg::onRun() {
@@ -51,7 +55,7 @@ void EmulatorDlg::onRun() {
 }
 
 void EmulatorDlg::runLoop() {
-  debugger_.beginRun(breakSetting(), {.resetAfterUnconditionedRun = true});
+  startRunCommand();  // a Run, or the debugger's command that asked for the loop
   {
     RunInputFilter input(debugger_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -73,6 +77,7 @@ void EmulatorDlg::runLoop() {
       QCoreApplication::processEvents(idle ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
     if (fastRun_) endFastRun();
+    finishRunCommand();  // before the last paint, which shows its marks too
     paintDeferred(true);
     QApplication::restoreOverrideCursor();
   }
@@ -89,8 +94,10 @@ void EmulatorDlg::runPass() {
   // The value is read again each pass: the user may change it while the program runs.
   debugger_.setBreakSetting(breakSetting());
   const bool wasHalted = state_->halted;
+  const std::uint16_t pcBefore = state_->PC;
   const SliceResult pass = debugger_.runSlice(1);
   if (pass.executed == 0) return;
+  noteInstruction(pass.ir, pcBefore, pass.executed);
   ++executed_;
   if (state_->halted && !wasHalted) haltAndCatchFire();
   showInstruction(pass.ir);
@@ -99,7 +106,9 @@ void EmulatorDlg::runPass() {
 void EmulatorDlg::executeAndShow() {
   updateData(true);
   const bool wasHalted = state_->halted;
+  const std::uint16_t pcBefore = state_->PC;
   const std::uint16_t ir = debugger_.step();
+  noteInstruction(ir, pcBefore, 1);
   ++executed_;
   if (state_->halted && !wasHalted) haltAndCatchFire();
   showInstruction(ir);
@@ -119,6 +128,7 @@ void EmulatorDlg::showInstruction(std::uint16_t ir) {
   placeCaretOnPc();
   selectSourceLine(state_->PC);
   storePointerPosition();
+  showDebugState();
 }
 
 void EmulatorDlg::haltAndCatchFire() {
@@ -139,6 +149,7 @@ void EmulatorDlg::onStop() {
   setSourceModified(true);
   placeCaretOnPc();
   selectSourceLine(state_->PC);
+  afterStop();
 }
 
 }  // namespace tavrin

@@ -44,6 +44,7 @@ void EmulatorDlg::onTabChanged(int tab) {
   const bool modified = sourceModified();
   if (modified) updateData(true);
   placeViewArea(tab);
+  pane_->setMarks({});
   switch (tab) {
     case kDisplayTab:
       pane_->setCaret(std::nullopt);
@@ -55,6 +56,10 @@ void EmulatorDlg::onTabChanged(int tab) {
       setViewScrollRange(kReferenceScrollMaximum, referenceScrollPage(paneRows()));
       showReference(0);
       viewScroll_->show();
+      break;
+    case kListingTab:
+      pane_->setCaret(std::nullopt);
+      showListingPage();
       break;
     default:
       viewBase_ = 0;
@@ -134,6 +139,7 @@ void EmulatorDlg::renderMemory() {
   if (currentTab() != kMemoryTab) return;
   viewText_ = ::tavrin::renderMemory(*state_, viewBase_, paneRows());
   pane_->setText(viewText_);
+  pane_->setMarks(bytePositions(changedBytes_, viewBase_, paneRows()));
 }
 
 void EmulatorDlg::renderDisplay() {

@@ -231,7 +231,7 @@ class LayoutTest : public QObject {
   void aFourthTabFitsBesideTheAddressLabel() {
     Window w;
     auto* tabs = w.control<QTabWidget>(kTabStrip);
-    tabs->addTab(new QWidget, QStringLiteral("Listing"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Listing"));  // the fourth tab
     QApplication::processEvents();
     QTabBar* bar = tabs->tabBar();
     const QRect label = inWindow(w, w.control<QWidget>(kAddressLabel));
@@ -276,10 +276,11 @@ class LayoutTest : public QObject {
     }
 
     auto* tabs = w.control<QTabWidget>(kTabStrip);
-    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->count(), 4);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Memory"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Display"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("Reference"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Listing"));
     QStringList breaks;
     for (int i = 0; i < w.control<QComboBox>(kBreakAtBox)->count(); ++i) {
       breaks << w.control<QComboBox>(kBreakAtBox)->itemText(i);

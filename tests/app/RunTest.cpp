@@ -321,7 +321,8 @@ class RunTest : public QObject {
     });
     QVERIFY(!w.guardFired());
     QCOMPARE(w.control<QTabWidget>(kTabStrip)->currentIndex(), 1);
-    QCOMPARE(w.editor()->toPlainText(), kForever + QStringLiteral("; typed"));
+    // The editor is read-only during a Run: the keys were the program's only.
+    QCOMPARE(w.editor()->toPlainText(), kForever);
     QVERIFY(w.output().endsWith(QStringLiteral("Convert: 7")));
     // The typed keys went to the ports as well.
     QCOMPARE(w.machine().memory[kCharacterKeyPort], 0x44);  // the last key, "d"

@@ -1,0 +1,141 @@
+#include "app/DebugStrip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int kIconSize = 14;
+const QColor kInk(40, 70, 140);
+const QColor kTarget(200, 40, 40);
+
+// The icons, drawn on a 14 x 14 grid: a bent arrow back, an arc over a line, an arrow up
+// out of a bracket, an arrow to a bar.
+void drawIcon(QPainter& p, DebugCommand command) {
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  QPainterPath path;
+  switch (command) {
+    case DebugCommand::StepBack:
+      // An arc turning back to the left, its head at the lower left.
+      path.moveTo(11.5, 10.5);
+      path.cubicTo(12.5, 5.0, 8.0, 2.0, 4.0, 5.5);
+      p.drawPath(path);
+      p.drawPolyline(QPolygonF({QPointF(2.0, 2.5), QPointF(3.5, 6.5), QPointF(7.5, 6.0)}));
+      break;
+    case DebugCommand::StepOver:
+      // An arc over a line, landing right of it.
+      path.moveTo(2.0, 9.0);
+      path.cubicTo(3.0, 2.0, 10.0, 2.0, 11.0, 7.5);
+      p.drawPath(path);
+      p.drawPolyline(QPolygonF({QPointF(8.0, 6.0), QPointF(11.2, 8.5), QPointF(13.0, 5.0)}));
+      p.setPen(QPen(kTarget, 1.6, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(3.0, 12.0), QPointF(11.0, 12.0));
+      break;
+    case DebugCommand::StepOut:
+      // An arrow up out of an open bracket.
+      p.drawLine(QPointF(7.0, 11.0), QPointF(7.0, 1.8));
+      p.drawPolyline(QPolygonF({QPointF(4.0, 4.8), QPointF(7.0, 1.8), QPointF(10.0, 4.8)}));
+      p.setPen(QPen(kTarget, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawPolyline(QPolygonF({QPointF(2.0, 8.0), QPointF(2.0, 12.5), QPointF(12.0, 12.5), QPointF(12.0, 8.0)}));
+      break;
+    case DebugCommand::RunToCursor:
+      // An arrow to a bar, the caret's line.
+      p.drawLine(QPointF(1.8, 7.0), QPointF(9.5, 7.0));
+      p.drawPolyline(QPolygonF({QPointF(6.5, 4.0), QPointF(9.5, 7.0), QPointF(6.5, 10.0)}));
+      p.setPen(QPen(kTarget, 1.8, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(12.0, 2.0), QPointF(12.0, 12.0));
+      break;
+    default:
+      break;
+  }
+}
+
+QIcon iconFor(DebugCommand command, qreal ratio) {
+  QIcon icon;
+  for (const bool enabled : {true, false}) {
+    QPixmap pixmap(QSize(kIconSize, kIconSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter p(&pixmap);
+      if (!enabled) p.setOpacity(0.35);
+      drawIcon(p, command);
+    }
+    icon.addPixmap(pixmap, enabled ? QIcon::Normal : QIcon::Disabled);
+  }
+  return icon;
+}
+
+}  // namespace
+
+const char* debugCommandName(DebugCommand command) {
+  switch (command) {
+    case DebugCommand::Run: return "Run";
+    case DebugCommand::Stop: return "Stop";
+    case DebugCommand::Step: return "Step";
+    case DebugCommand::StepOver: return "Step Over";
+    case DebugCommand::StepOut: return "Step Out";
+    case DebugCommand::RunToCursor: return "Run to Cursor";
+    case DebugCommand::StepBack: return "Step Back";
+    case DebugCommand::ToggleBreakpoint: return "Breakpoint";
+  }
+  return "";
+}
+
+DebugStrip::DebugStrip(int height, QWidget* parent) : QWidget(parent), cycles_(new QLabel(this)) {
+  setFixedHeight(height);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  cycles_->setTextFormat(Qt::PlainText);
+  cycles_->setToolTip(QStringLiteral("Machine cycles counted since the reset, and those of the last instruction"));
+  row->addWidget(cycles_, 1);
+
+  const char* explanations[] = {
+      "undo the last instruction or change, as far back as the history reaches",
+      "run a subroutine call through to the instruction after it",
+      "run until the present subroutine returns",
+      "run to the instruction of the editor's line with the caret",
+  };
+  const qreal ratio = devicePixelRatioF();
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    const DebugCommand command = kCommands[i];
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(debugCommandName(command)));
+    button->setIcon(iconFor(command, ratio));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setFixedSize(height, height);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QStringLiteral("%1 (%2): %3")
+                           .arg(QString::fromLatin1(debugCommandName(command)),
+                                QString::fromLatin1(debugKeyName(command)), QString::fromLatin1(explanations[i])));
+    connect(button, &QToolButton::clicked, this, [this, command] { emit commandChosen(command); });
+    row->addWidget(button);
+    buttons_[i] = button;
+  }
+  setCycles(std::string());
+}
+
+QToolButton* DebugStrip::button(DebugCommand command) const {
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    if (kCommands[i] == command) return buttons_[i];
+  }
+  return nullptr;
+}
+
+void DebugStrip::setCycles(const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  if (cycles_->text() != shown) cycles_->setText(shown);
+}
+
+void DebugStrip::setCanStepBack(bool can) { button(DebugCommand::StepBack)->setEnabled(can); }
+
+}  // namespace tavrin

@@ -1,0 +1,48 @@
+#pragma once
+
+// The slim strip of the debugger's commands above Step, Run and Stop: Step Back, Step
+// Over, Step Out and Run to Cursor as small buttons with icons (their tooltips name them
+// and their keys), and at the left the readout of the cycles counted since reset and of
+// the last instruction. The strip only shows and reports; the window runs the commands.
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+
+#include "app/DebugKeys.h"
+
+class QLabel;
+class QToolButton;
+
+namespace tavrin {
+
+class DebugStrip : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The strip's buttons, in their order from the left.
+  static constexpr std::array kCommands = {DebugCommand::StepBack, DebugCommand::StepOver, DebugCommand::StepOut,
+                                           DebugCommand::RunToCursor};
+
+  // The strip and its square buttons are `height` pixels high.
+  explicit DebugStrip(int height, QWidget* parent = nullptr);
+
+  [[nodiscard]] QToolButton* button(DebugCommand command) const;
+  void setCycles(const std::string& text);
+  [[nodiscard]] QLabel* cycles() const { return cycles_; }
+  // Step Back has something to undo.
+  void setCanStepBack(bool can);
+
+ signals:
+  void commandChosen(DebugCommand command);
+
+ private:
+  std::array<QToolButton*, kCommands.size()> buttons_{};
+  QLabel* cycles_;
+};
+
+// The name of a command as its button's tooltip and the test suites call it.
+const char* debugCommandName(DebugCommand command);
+
+}  // namespace tavrin

@@ -1,0 +1,394 @@
+// The window's debugger: the breakpoints of the editor's strip (and of the Listing tab),
+// Step Back, Step Over, Step Out and Run to Cursor with their keys, the marks of what the
+// last command changed, the cycle readout and the IR's instruction, values typed over the
+// readouts and the bytes of the Memory tab, the editor kept read-only during a Run, and
+// the interrupt buttons pressed while their request waits. The decisions are the core's
+// (debugger/): this file asks and shows.
+
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include "app/DebugStrip.h"
+#include "app/EmulatorDlg.h"
+#include "app/FileText.h"
+#include "app/ListingPane.h"
+#include "app/Readout.h"
+#include "app/ValueEditor.h"
+#include "app/ViewPane.h"
+#include "controls/BreakpointStrip.h"
+#include "controls/LineNumberEdit.h"
+#include "controls/LineNumberMargin.h"
+#include "debugger/LineBreakpoints.h"
+#include "debugger/StepBackOnce.h"
+#include "views/DebugTexts.h"
+#include "views/HexText.h"
+#include "views/ListingView.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::uint16_t bit(Register reg) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(reg)); }
+
+// The readouts in the order of readouts_, with the register or CCR bit each shows.
+struct ReadoutMeaning {
+  std::optional<Register> reg;  // none: a flag, or IR
+  std::uint8_t flag = 0;        // the CCR bit of a flag
+};
+constexpr std::array<ReadoutMeaning, 13> kReadoutMeanings = {{
+    {Register::PC}, {Register::SP}, {Register::X}, {Register::Y}, {Register::A}, {Register::B},
+    {std::nullopt},  // IR
+    {std::nullopt, ccr::H}, {std::nullopt, ccr::I}, {std::nullopt, ccr::N},
+    {std::nullopt, ccr::Z}, {std::nullopt, ccr::V}, {std::nullopt, ccr::C},
+}};
+constexpr std::size_t kIrReadoutIndex = 6;
+
+QString fromSource(const std::string& bytes, TextEncoding encoding) {
+  const auto size = static_cast<qsizetype>(bytes.size());
+  return encoding == TextEncoding::Latin1 ? QString::fromLatin1(bytes.data(), size)
+                                          : QString::fromUtf8(bytes.data(), size);
+}
+
+}  // namespace
+
+// --- construction -----------------------------------------------------------------------
+
+void EmulatorDlg::initDebugger() {
+  breakpoints_->setToolTip(QStringLiteral("Click beside a line to set or clear its breakpoint (%1)")
+                               .arg(QString::fromLatin1(debugKeyName(DebugCommand::ToggleBreakpoint))));
+  connect(breakpoints_, &BreakpointStrip::dotsChanged, this, [this] {
+    syncBreakpoints();
+    listing_->showBreakpoints(breakpoints_->dots());
+  });
+  connect(listing_, &ListingPane::breakpointClicked, this, [this](int line) { breakpoints_->toggle(line); });
+  connect(debugStrip_, &DebugStrip::commandChosen, this, &EmulatorDlg::runDebugCommand);
+  connect(editor_->document(), &QTextDocument::modificationChanged, this,
+          [this](bool modified) { listing_->setStale(modified && !listing_->listing().rows.empty()); });
+
+  // Pressed while the request waits; after the button's own handler has made it.
+  irqButton_->setCheckable(true);
+  nmiButton_->setCheckable(true);
+  connect(irqButton_, &QPushButton::clicked, this, &EmulatorDlg::showInterruptRequests);
+  connect(nmiButton_, &QPushButton::clicked, this, &EmulatorDlg::showInterruptRequests);
+  irqButton_->setToolTip(
+      QStringLiteral("Interrupt request (IRQ). The next instruction takes it unless the I flag masks it; "
+                     "the button stays pressed while the request waits."));
+  nmiButton_->setToolTip(
+      QStringLiteral("Non-maskable interrupt (NMI). The next instruction takes it; "
+                     "the button stays pressed while the request waits."));
+  for (const RegisterReadout& r : readouts_) {
+    r.readout->setToolTip(r.readout == readouts_[kIrReadoutIndex].readout
+                              ? QString()
+                              : QStringLiteral("Double-click to type a new value"));
+  }
+  trail_.restart(state_->cycles, {0, std::nullopt});
+  showDebugState();
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void EmulatorDlg::runDebugCommand(DebugCommand command) {
+  switch (command) {
+    case DebugCommand::Run: onRun(); break;
+    case DebugCommand::Stop: onStop(); break;
+    case DebugCommand::Step: onStep(); break;
+    case DebugCommand::StepOver: onStepOver(); break;
+    case DebugCommand::StepOut: onStepOut(); break;
+    case DebugCommand::RunToCursor: onRunToCursor(); break;
+    case DebugCommand::StepBack: onStepBack(); break;
+    case DebugCommand::ToggleBreakpoint: toggleBreakpointAtCursor(); break;
+  }
+}
+
+void EmulatorDlg::onStepBack() {
+  if (debugger_.running()) return;
+  updateData(true);
+  beginCommand();
+  if (stepBackOnce(debugger_)) {
+    const std::optional<TrailEntry> entry = trail_.rewind(state_->cycles);
+    irShown_ = entry.value_or(TrailEntry{});
+    irKnown_ = entry.has_value();
+    // The views as the machine stood then; the ports are the history's, so the pointer's
+    // cell is not stored anew.
+    if (currentTab() == kMemoryTab) renderMemory();
+    else if (currentTab() == kDisplayTab) renderDisplay();
+    registers_ = showState(*state_, irShown_.ir);
+    if (!irKnown_) registers_.IR = "----";
+    addressText_ = addressLabel(state_->PC);
+    updateData(false);
+    placeCaretOnPc();
+    selectSourceLine(state_->PC, true);
+  }
+  showChanges();
+  showDebugState();
+}
+
+void EmulatorDlg::beginRunCommand(RunCommand command) {
+  // As Run does: a changed source is assembled first, and nothing runs after a failure
+  // or HCF.
+  if (debugger_.running()) return;
+  updateData(true);
+  if (!assembleIfModified(true)) return;
+  if (state_->halted) return;
+  std::optional<std::uint16_t> target;
+  if (command == RunCommand::ToCursor) {
+    const int line = editor_->textCursor().blockNumber();
+    target = runToLineAddress(debugger_, line);
+    if (!target) {
+      appendOutput(QStringLiteral("\r\nRun to Cursor: no instruction at or after line %1\r\n").arg(line + 1));
+      updateData(false);
+      return;
+    }
+  }
+  runCommand_ = command;
+  runTarget_ = target.value_or(0);
+  runLoop();
+}
+
+void EmulatorDlg::onStepOver() { beginRunCommand(RunCommand::StepOver); }
+void EmulatorDlg::onStepOut() { beginRunCommand(RunCommand::StepOut); }
+void EmulatorDlg::onRunToCursor() { beginRunCommand(RunCommand::ToCursor); }
+
+void EmulatorDlg::startRunCommand() {
+  // The Run loop's first step: the command begun, the changes counted from here, the
+  // editor closed to typing and the strip's commands resting until the loop ends.
+  const RunCommand command = runCommand_;
+  runCommand_ = RunCommand::Run;
+  beginCommand();
+  switch (command) {
+    case RunCommand::Run: debugger_.beginRun(breakSetting(), {.resetAfterUnconditionedRun = true}); break;
+    case RunCommand::StepOver: debugger_.beginStepOver(breakSetting()); break;
+    case RunCommand::StepOut: debugger_.beginStepOut(breakSetting()); break;
+    case RunCommand::ToCursor: debugger_.beginRunTo(runTarget_, breakSetting()); break;
+  }
+  setRunning(true);
+}
+
+void EmulatorDlg::finishRunCommand() {
+  setRunning(false);
+  paintDeferred_ = true;  // the end of the Run paints the whole window once
+  // A Run that ends in Stop's reset shows the reset, not what the program changed.
+  if (debugger_.runEndsInReset()) return;
+  // A Run of slices shows the last instruction of its last slice in the IR readout.
+  const auto shown = parseTypedValue(registers_.IR, 16);
+  if (shown && (!irKnown_ || *shown != irShown_.ir)) {
+    irShown_ = {*shown, std::nullopt};
+    irKnown_ = true;
+  }
+  showChanges();
+  showDebugState();
+}
+
+void EmulatorDlg::toggleBreakpointAtCursor() {
+  if (debugger_.running()) return;
+  breakpoints_->toggle(editor_->textCursor().blockNumber());
+}
+
+// --- what the commands change -----------------------------------------------------------
+
+void EmulatorDlg::beginCommand() {
+  changes_.begin(*state_);
+  changedBytes_.clear();
+  for (const RegisterReadout& r : readouts_) r.readout->setMarked(false);
+  pane_->setMarks({});
+}
+
+void EmulatorDlg::showChanges() {
+  const ChangeSet change = changes_.since(*state_);
+  for (std::size_t i = 0; i < readouts_.size(); ++i) {
+    const ReadoutMeaning& meaning = kReadoutMeanings[i];
+    const bool marked = meaning.reg ? (change.registers & bit(*meaning.reg)) != 0 : (change.flags & meaning.flag) != 0;
+    readouts_[i].readout->setMarked(marked);
+  }
+  changedBytes_ = change.bytes;
+  if (currentTab() == kMemoryTab) pane_->setMarks(bytePositions(changedBytes_, viewBase_, paneRows()));
+}
+
+void EmulatorDlg::clearChanges() {
+  changes_ = {};
+  changedBytes_.clear();
+  for (const RegisterReadout& r : readouts_) r.readout->setMarked(false);
+  pane_->setMarks({});
+}
+
+// --- what the window learns after each command ------------------------------------------
+
+void EmulatorDlg::noteInstruction(std::uint16_t ir, std::uint16_t pcBefore, std::uint64_t executed) {
+  if (executed == 0) return;
+  // The address is known when one instruction ran from pcBefore; a longer stretch names
+  // its last opcode only.
+  irShown_ = {ir, executed == 1 ? fetchedFrom(*state_, pcBefore, ir) : std::nullopt};
+  irKnown_ = true;
+  trail_.record(state_->cycles, irShown_);
+}
+
+void EmulatorDlg::afterAssembly(bool success) {
+  clearChanges();
+  trail_.restart(state_->cycles, irShown_);
+  if (!success) {
+    breakpoints_->forgetCodeLines();
+    listing_->clearListing();
+    debugger_.clearBreakpoints();
+    showDebugState();
+    return;
+  }
+  breakpoints_->setCodeLines(instructionLines(debugger_));
+  syncBreakpoints();
+  // The listing of exactly the text that was assembled.
+  const std::string source = assemblerSource(sourceText_, fileFormat_.encoding);
+  std::vector<ListingSymbol> symbols;
+  for (const Symbol& s : debugger_.symbols()) symbols.push_back({s.name, s.value});
+  Listing listing = renderListing(source, debugger_.listing(), symbols, *state_);
+  const QString text = fromSource(listing.text, fileFormat_.encoding);
+  listing_->setListing(std::move(listing), text);
+  listing_->showBreakpoints(breakpoints_->dots());
+  showDebugState();
+}
+
+void EmulatorDlg::afterProgramCleared() {
+  clearChanges();
+  trail_.restart(state_->cycles, irShown_);
+  breakpoints_->forgetCodeLines();
+  listing_->clearListing();
+  showDebugState();
+}
+
+void EmulatorDlg::afterStop() {
+  clearChanges();
+  trail_.restart(state_->cycles, irShown_);
+  showDebugState();
+}
+
+void EmulatorDlg::syncBreakpoints() {
+  // The dots follow the text; the addresses are the last assembly's. While the text has
+  // changed since, the next Step or Run assembles first and sets them then.
+  if (sourceModified()) return;
+  setLineBreakpoints(debugger_, breakpoints_->dots());
+}
+
+void EmulatorDlg::showDebugState() {
+  const std::optional<int> last = irKnown_ && state_->cycles > 0 ? instructionCycles(state_->cpuModel, irShown_.ir)
+                                                                 : std::nullopt;
+  debugStrip_->setCycles(cyclesText(state_->cycles, last));
+  debugStrip_->setCanStepBack(debugger_.historySteps() > 0 && !debugger_.running());
+  const SymbolLookup labels = [this](std::uint16_t a) { return debugger_.labelAt(a); };
+  readouts_[kIrReadoutIndex].readout->setToolTip(
+      irKnown_ ? QString::fromStdString(instructionText(*state_, irShown_.ir, irShown_.address, labels))
+               : QStringLiteral("not known: the history holds no record of this instruction"));
+  if (currentTab() == kListingTab) markListingPc();
+}
+
+void EmulatorDlg::markListingPc() {
+  const auto line = sourceLineAt(*state_, state_->PC);
+  listing_->markLine(line ? std::optional<int>(static_cast<int>(*line)) : std::nullopt);
+}
+
+void EmulatorDlg::showInterruptRequests() {
+  irqButton_->setChecked((state_->pendingInterrupts & kIrqPending) != 0);
+  nmiButton_->setChecked((state_->pendingInterrupts & kNmiPending) != 0);
+}
+
+void EmulatorDlg::setRunning(bool running) {
+  // Keys during a Run belong to the program: the editor takes none, and looks it.
+  editor_->setReadOnly(running);
+  if (running) {
+    editorPalette_ = editor_->palette();
+    QPalette grey = editorPalette_;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      grey.setColor(group, QPalette::Text, editorPalette_.color(QPalette::Disabled, QPalette::Text));
+      grey.setColor(group, QPalette::Base, editorPalette_.color(QPalette::Active, QPalette::Button));
+    }
+    editor_->setPalette(grey);
+    editor_->margin()->setTextColour(editorPalette_.color(QPalette::Disabled, QPalette::Text), true);
+    editor_->margin()->setBackColour(editorPalette_.color(QPalette::Active, QPalette::Button), true);
+  } else {
+    editor_->setPalette(editorPalette_);  // the margin takes its colours back with it
+  }
+  debugStrip_->setEnabled(!running);
+  showDebugState();
+}
+
+// --- values typed by hand ---------------------------------------------------------------
+
+bool EmulatorDlg::doubleClick(QObject* watched, QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || debugger_.running()) return false;
+  if (watched == pane_) {
+    if (currentTab() != kMemoryTab) return false;
+    editByte(event->position().toPoint());
+    return true;
+  }
+  for (std::size_t i = 0; i < readouts_.size(); ++i) {
+    if (watched == readouts_[i].readout && i != kIrReadoutIndex && readouts_[i].readout->isVisible()) {
+      editReadout(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void EmulatorDlg::editReadout(std::size_t index) {
+  Readout* readout = readouts_[index].readout;
+  const ReadoutMeaning meaning = kReadoutMeanings[index];
+  const int bits = meaning.reg ? registerBits(*meaning.reg) : 1;
+  const QRect area(readout->mapTo(this, QPoint(0, 0)), readout->size());
+  ValueEditor::open(this, area, readout->text(), (bits + 3) / 4 + 2, [this, meaning, bits](const QString& text) {
+    const auto value = parseTypedValue(text.toStdString(), bits);
+    if (!value || debugger_.running()) return false;
+    beginCommand();
+    if (meaning.reg) {
+      debugger_.setRegister(*meaning.reg, *value);
+    } else {
+      const auto ccrValue = static_cast<std::uint16_t>(*value != 0 ? state_->CCR | meaning.flag : state_->CCR & ~meaning.flag);
+      debugger_.setRegister(Register::CCR, ccrValue);
+    }
+    showTypedChange();
+    return true;
+  });
+}
+
+void EmulatorDlg::editByte(QPoint panePosition) {
+  // The byte under the pointer, picked as a click picks it.
+  pickByte(panePosition);
+  const QPoint at = panePosition - pane_->textOrigin();
+  CharacterCell cell = paneCell();
+  cell.height += 1;
+  const MemoryCaret picked = ::tavrin::pickByte(at.x(), at.y(), cell, viewBase_, paneRows());
+  const std::uint16_t address = picked.address;
+  const QRect area(pane_->mapTo(this, pane_->cellRect(picked.position, ViewPane::kCaretColumns).topLeft()),
+                   pane_->cellRect(picked.position, ViewPane::kCaretColumns).size());
+  ValueEditor::open(this, area, QString::fromStdString(hex::text(state_->memory[address], 2)), 4,
+                    [this, address](const QString& text) {
+                      const auto value = parseTypedValue(text.toStdString(), 8);
+                      if (!value || debugger_.running()) return false;
+                      beginCommand();
+                      debugger_.poke(address, static_cast<std::uint8_t>(*value));
+                      showTypedChange();
+                      return true;
+                    });
+}
+
+void EmulatorDlg::showTypedChange() {
+  if (currentTab() == kMemoryTab) renderMemory();
+  else if (currentTab() == kDisplayTab) renderDisplay();
+  registers_ = showState(*state_, irShown_.ir);
+  if (!irKnown_) registers_.IR = "----";
+  addressText_ = addressLabel(state_->PC);
+  updateData(false);
+  placeCaretOnPc();
+  selectSourceLine(state_->PC);
+  showChanges();
+  showDebugState();
+}
+
+// --- the Listing tab --------------------------------------------------------------------
+
+void EmulatorDlg::showListingPage() {
+  listing_->setStale(sourceModified() && !listing_->listing().rows.empty());
+  markListingPc();
+}
+
+}  // namespace tavrin

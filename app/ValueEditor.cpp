@@ -1,0 +1,71 @@
+#include "app/ValueEditor.h"
+
+#include <QKeyEvent>
+
+namespace tavrin {
+
+namespace {
+
+const QString kName = QStringLiteral("valueEditor");
+
+}  // namespace
+
+ValueEditor::ValueEditor(QWidget* host, Commit commit) : QLineEdit(host), commit_(std::move(commit)) {
+  setObjectName(kName);
+  setAlignment(Qt::AlignCenter);
+  setFrame(true);
+  setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; margin: 0px; }"));
+}
+
+ValueEditor* ValueEditor::current(QWidget* host) { return host->findChild<ValueEditor*>(kName, Qt::FindDirectChildrenOnly); }
+
+ValueEditor* ValueEditor::open(QWidget* host, const QRect& area, const QString& text, int maxLength, Commit commit) {
+  if (ValueEditor* before = current(host)) before->close();
+  auto* editor = new ValueEditor(host, std::move(commit));
+  editor->setMaxLength(maxLength);
+  editor->setText(text);
+  // Room for the digits and the frame, never smaller than the readout.
+  const int least = editor->fontMetrics().horizontalAdvance(QString(maxLength + 1, u'0')) + 6;
+  QRect place = area;
+  if (place.width() < least) place.adjust(-(least - place.width()) / 2, 0, (least - place.width() + 1) / 2, 0);
+  place.setHeight(std::max(place.height(), editor->fontMetrics().height() + 4));
+  editor->setGeometry(place.intersected(host->rect()).isEmpty() ? area : place);
+  editor->show();
+  editor->raise();
+  editor->selectAll();
+  editor->setFocus(Qt::OtherFocusReason);
+  return editor;
+}
+
+void ValueEditor::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (commit_(text())) {
+        close();
+      } else {
+        setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; margin: 0px; background: #FFD0D0; }"));
+        selectAll();
+      }
+      return;
+    case Qt::Key_Escape:
+      close();
+      return;
+    default:
+      QLineEdit::keyPressEvent(event);
+  }
+}
+
+void ValueEditor::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  close();
+}
+
+void ValueEditor::close() {
+  if (closing_) return;
+  closing_ = true;
+  hide();
+  deleteLater();
+}
+
+}  // namespace tavrin
