@@ -10,7 +10,8 @@
 // A pass is what the window's Run loop does between two looks at its events: execute one
 // instruction unless the program waits in WAI, then test the Break At condition and the
 // end address. Breakpoints are tested after an instruction, so a Run stops before
-// executing the instruction at a breakpoint, and continuing executes it first.
+// executing the instruction at a breakpoint, and continuing executes it first. A slice
+// runs as one batch of the CPU core (CpuCore::run), recorded when recording is on.
 //
 // Every change of the machine from outside the CPU goes through this class too (keys,
 // mouse bytes, hand edits, interrupt requests, presets), so that stepping back never

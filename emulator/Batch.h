@@ -46,7 +46,6 @@ enum Event : unsigned {
 // --- journals: what becomes of the bytes an instruction overwrites -------------------------
 
 struct NoJournal {
-  static constexpr bool kRecords = false;
   template <class Cpu>
   [[gnu::always_inline]] void open(const Cpu&) {}
   [[gnu::always_inline]] void opened(unsigned) {}
@@ -65,8 +64,6 @@ struct NoJournal {
 // length and cycles constants of the opcode.
 class HistoryJournal {
  public:
-  static constexpr bool kRecords = true;
-
   explicit HistoryJournal(History& history) : history_(&history) {}
 
   // The opening record, before the interrupt entry.

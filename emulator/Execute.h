@@ -253,8 +253,6 @@ template <CpuModel Model, class Cpu>
   return true;
 }
 
-// The bytes an interrupt entry, or SWI, pushes.
-inline constexpr unsigned frameBytes(CpuModel model) { return model == CpuModel::M6811 ? 9 : 7; }
 
 // ---------------------------------------------------------------------------------------
 // One handler per opcode: PC is on the byte after the opcode (and its prefix).
