@@ -181,10 +181,12 @@ bool EmulatorDlg::loadFailingCase(int index) {
     if (prepared.assembly.selectLine) editor_->selectLine(*prepared.assembly.selectLine);
     renderMemory();
     setSourceModified(true);
+    afterAssembly(false);
     return false;
   }
   // The machine holds the editor's program now, as a Step's assembly leaves it.
   setSourceModified(false);
+  afterAssembly(true);
   yReadout_->setVisible(state_->cpuModel == CpuModel::M6811);
   if (!prepared.error.empty()) {
     appendOutput(QStringLiteral("\r\nThe case cannot be loaded: %1\r\n").arg(fromUtf8(prepared.error)));

@@ -34,7 +34,9 @@ void EmulatorDlg::runFastSlice() {
   bool ended = false;  // the slice ended the Run or began a wait
   pacer_.beginSlice();
   for (;;) {
+    const std::uint16_t pcBefore = state_->PC;
     const SliceResult slice = debugger_.runSlice(pacer_.chunk());
+    noteInstruction(slice.ir, pcBefore, slice.executed);
     executed_ += slice.executed;
     if (slice.executed > 0) {
       lastIr_ = slice.ir;
@@ -68,6 +70,7 @@ void EmulatorDlg::showFrame() {
   placeCaretOnPc();
   selectSourceLine(state_->PC);
   runCounter_->showCount();
+  showDebugState();
   pacer_.frameShown();
   ++framesShown_;
 }

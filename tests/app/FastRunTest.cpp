@@ -1,6 +1,7 @@
 // Fast Runs as a user starts and ends them: the speed chosen beside Step and Run and kept
-// from one start to the next; the Run stopping on the very instruction of every kind of
-// break, at the end address, on HCF, on Stop, Esc and closing; WAI waiting for a key and
+// from one start to the next; the Run stopping on the very instruction of a breakpoint
+// and of every kind of break condition, at the end address, on HCF, on Stop, Esc and
+// closing; WAI waiting for a key and
 // going on with it; the key and mouse ports and the interrupt buttons during the Run; and
 // what the window shows when it stops. Every Run here ends by itself or by an event the
 // test sends; a last timer presses Stop should a fault keep one going.
@@ -9,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include "WindowFixture.h"
 #include "app/RunSpeed.h"
@@ -44,6 +46,13 @@ QString waitThenStore(const char* first, const char* second) {
   return QStringLiteral("\t.org $100\nstart\twai\n\tldaa %1\n\tstaa $40\n\tldaa %2\n\tstaa $41\n"
                         "\t.setw $FFFE,start\n")
       .arg(QLatin1String(first), QLatin1String(second));
+}
+
+// Puts the editor's caret on `line` (0-based) and sets a breakpoint there with F9.
+void breakpointOn(Window& w, int line) {
+  w.editor()->setFocus();
+  w.editor()->setTextCursor(QTextCursor(w.editor()->document()->findBlockByNumber(line)));
+  QTest::keyClick(w.editor(), Qt::Key_F9);
 }
 
 void chooseFast(Window& w) { w.choose(kRunSpeedBox, static_cast<int>(RunSpeed::Fast)); }
@@ -93,6 +102,34 @@ class FastRunTest : public QObject {
     Window w;
     w.dialog().restoreSettings(settings);
     QCOMPARE(speedOf(w), RunSpeed::Watch);
+  }
+
+  void stopsBeforeTheInstructionOfABreakpointLine() {
+    Window w;
+    chooseFast(w);
+    w.paste(QStringLiteral(
+        "\t.org $100\n"     // line 0
+        "start\tldx #0\n"   // 1  0100
+        "loop\tinx\n"       // 2  0103
+        "\tcpx #$C000\n"    // 3  0104
+        "\tbne loop\n"      // 4  0107
+        "\tldaa #$5A\n"     // 5  0109, reached after 147,457 instructions
+        "\tstaa $40\n"      // 6  010B
+        "\t.setw $FFFE,start\n"));
+    breakpointOn(w, 5);
+    w.run();
+    QVERIFY(!w.guardFired());
+    QVERIFY(!w.dialog().isRunning());
+    QCOMPARE(w.readout(kPcReadout), QStringLiteral("0109"));
+    QCOMPARE(w.readout(kXReadout), QStringLiteral("C000"));
+    QCOMPARE(w.readout(kAReadout), QStringLiteral("00"));  // LDAA has not executed
+    QCOMPARE(w.editor()->highlightedLine(), 5);
+    QCOMPARE(w.machine().memory[0x40], 0);
+    // Run goes on with that instruction, to the end address and Stop's reset.
+    w.run();
+    QVERIFY(!w.guardFired());
+    QCOMPARE(w.machine().memory[0x40], 0x5A);
+    QCOMPARE(w.readout(kPcReadout), QStringLiteral("0100"));
   }
 
   void stopsOnTheInstructionOfEachBreakCondition_data() {
