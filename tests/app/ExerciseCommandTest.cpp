@@ -113,6 +113,19 @@ class ExerciseCommandTest : public QObject {
     w.click(kStepButton);  // adda 0,x
     QCOMPARE(w.readout(kAReadout), QStringLiteral("09"));
     QCOMPARE(w.readout(kXReadout), QStringLiteral("0040"));
+
+    // Step Back undoes the two instructions, then the presets, back to the reset after
+    // the assembly, where the history begins.
+    for (int i = 0; i < 2; ++i) w.dialog().onStepBack();
+    QCOMPARE(w.readout(kPcReadout), QStringLiteral("0100"));
+    QCOMPARE(w.readout(kAReadout), QStringLiteral("00"));
+    QCOMPARE(m.X, 0x0040);
+    for (int i = 0; i < 8; ++i) w.dialog().onStepBack();
+    QCOMPARE(m.X, 0);
+    QCOMPARE(m.memory[0x40], 0);
+    QCOMPARE(m.memory[0x41], 0);
+    QCOMPARE(m.memory[0x50], 0);
+    QCOMPARE(m.PC, 0x0100);
   }
 
   void theMenuHoldsTheCommands() {
