@@ -360,6 +360,7 @@ class EmulatorDlg : public QDialog {
   TrailEntry irShown_;                       // the instruction the IR readout names
   bool irKnown_ = true;
   QPalette editorPalette_;                   // the editor's colours outside a Run
+  QElapsedTimer debugClock_;                 // the texts above shown once a frame during a Run
 
   // Fast Run.
   FastRunPacer pacer_;

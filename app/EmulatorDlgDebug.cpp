@@ -271,6 +271,12 @@ void EmulatorDlg::syncBreakpoints() {
 }
 
 void EmulatorDlg::showDebugState() {
+  // During a Run once a frame at most: the texts below cost more than an instruction, and
+  // the screen shows no more of them anyway. The Run's end shows them all.
+  if (debugger_.running()) {
+    if (debugClock_.isValid() && debugClock_.elapsed() < kRunFrameMilliseconds) return;
+    debugClock_.start();
+  }
   const std::optional<int> last = irKnown_ && state_->cycles > 0 ? instructionCycles(state_->cpuModel, irShown_.ir)
                                                                  : std::nullopt;
   debugStrip_->setCycles(cyclesText(state_->cycles, last));
