@@ -43,6 +43,16 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
   return std::strtoull(text, nullptr, 10);
 }
 
+// A long run outlasts Qt Test's limit for one test function (five minutes), which Qt Test
+// reads when it starts: the limit goes up before then, by the run's length.
+const bool kFunctionTimeoutSet = [] {
+  const std::uint64_t seconds = environmentNumber("TAVRIN_MONKEY_SECONDS", 0);
+  if (seconds > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(static_cast<qulonglong>((seconds + 300) * 1000)));
+  }
+  return true;
+}();
+
 // Answers every file question at once: the monkey's own choice of example, a file in a
 // scratch folder to save to, and errors only counted.
 class MonkeyDialogs : public FileDialogs {
