@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "assembler/NumberLiteral.h"
+#include "machine/AsciiText.h"
 
 namespace tavrin {
 
 namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
 
 struct Entry {
   std::string_view name;
@@ -37,7 +32,7 @@ BreakText parseBreakText(std::string_view text) {
   }
   const std::string_view name = text.substr(0, eq);
   const auto entry = std::find_if(std::begin(kConditions), std::end(kConditions),
-                                  [&](const Entry& e) { return sameIgnoringCase(e.name, name); });
+                                  [&](const Entry& e) { return equalsIgnoringCase(e.name, name); });
   if (entry == std::end(kConditions)) {
     out.error = BreakTextError::UnknownCondition;
     return out;

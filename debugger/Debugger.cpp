@@ -3,29 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "machine/AsciiText.h"
 #include "machine/InstructionTable.h"
 #include "machine/OpcodeGrid.h"
 
 namespace tavrin {
-
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
-// The complete opcode at an address, prefix in the high byte, as the CPU will read it.
-std::uint16_t opcodeAt(const MachineState& s, std::uint16_t address) {
-  const std::uint8_t first = s.memory[address];
-  if (InstructionTable::isPagePrefix(first, s.cpuModel)) {
-    return static_cast<std::uint16_t>(first << 8 | s.memory[static_cast<std::uint16_t>(address + 1)]);
-  }
-  return first;
-}
-
-}  // namespace
 
 Debugger::Debugger(MachineState& state)
     : state_(state), cpu_(state), run_(state), breakpointBits_(0x10000 / 64, 0) {}
@@ -86,7 +68,7 @@ void Debugger::afterProgramChange() {
 
 std::optional<std::uint16_t> Debugger::symbolValue(std::string_view name) const {
   for (const Symbol& s : symbols_) {
-    if (sameIgnoringCase(s.name, name)) return s.value;
+    if (equalsIgnoringCase(s.name, name)) return s.value;
   }
   return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #include "debugger/InstructionTrail.h"
 
-#include "machine/InstructionTable.h"
+#include "machine/OpcodeGrid.h"
 
 namespace tavrin {
 
@@ -28,18 +28,6 @@ std::optional<TrailEntry> InstructionTrail::rewind(std::uint64_t cycles) {
   if (cycles == startCycles_) return start_;
   return std::nullopt;
 }
-
-namespace {
-
-std::uint16_t opcodeAt(const MachineState& s, std::uint16_t address) {
-  const std::uint8_t first = s.memory[address];
-  if (InstructionTable::isPagePrefix(first, s.cpuModel)) {
-    return static_cast<std::uint16_t>(first << 8 | s.memory[static_cast<std::uint16_t>(address + 1)]);
-  }
-  return first;
-}
-
-}  // namespace
 
 std::optional<std::uint16_t> fetchedFrom(const MachineState& after, std::uint16_t pcBefore, std::uint16_t ir) {
   for (const std::uint16_t candidate : {pcBefore, after.read16(kNmiVector), after.read16(kIrqVector)}) {

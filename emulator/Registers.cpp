@@ -1,6 +1,6 @@
 #include "emulator/Registers.h"
 
-#include <algorithm>
+#include "machine/AsciiText.h"
 
 namespace tavrin {
 
@@ -8,17 +8,11 @@ namespace {
 
 constexpr std::string_view kNames[] = {"A", "B", "D", "X", "Y", "SP", "PC", "CCR"};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 }  // namespace
 
 std::optional<Register> registerNamed(std::string_view name) {
   for (Register reg : kAllRegisters) {
-    if (sameIgnoringCase(name, registerName(reg))) return reg;
+    if (equalsIgnoringCase(name, registerName(reg))) return reg;
   }
   return std::nullopt;
 }

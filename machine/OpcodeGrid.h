@@ -550,4 +550,13 @@ inline constexpr std::uint8_t interruptEntryCycles(CpuModel model) {
   return model == CpuModel::M6800 ? opcode_grid::kM6800InterruptEntry : opcode_grid::kM6811InterruptEntry;
 }
 
+// The complete opcode at an address, prefix in the high byte, as the CPU will read it.
+constexpr std::uint16_t opcodeAt(const MachineState& s, std::uint16_t address) {
+  const std::uint8_t first = s.memory[address];
+  if (InstructionTable::isPagePrefix(first, s.cpuModel)) {
+    return static_cast<std::uint16_t>(first << 8 | s.memory[static_cast<std::uint16_t>(address + 1)]);
+  }
+  return first;
+}
+
 }  // namespace tavrin
