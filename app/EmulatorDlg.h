@@ -226,6 +226,8 @@ class EmulatorDlg : public QDialog {
   bool doubleClick(QObject* watched, QMouseEvent* event);
   void editReadout(std::size_t index);
   void editByte(QPoint panePosition);
+  // The views, readouts, caret and line as the machine stands after a Step Back or a typed value.
+  void showMachineAsItStands(bool scrollLineAlways);
   void showTypedChange();
   void showListingPage();
 

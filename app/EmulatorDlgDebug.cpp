@@ -114,14 +114,7 @@ void EmulatorDlg::onStepBack() {
     irKnown_ = entry.has_value();
     // The views as the machine stood then; the ports are the history's, so the pointer's
     // cell is not stored anew.
-    if (currentTab() == kMemoryTab) renderMemory();
-    else if (currentTab() == kDisplayTab) renderDisplay();
-    registers_ = showState(*state_, irShown_.ir);
-    if (!irKnown_) registers_.IR = "----";
-    addressText_ = addressLabel(state_->PC);
-    updateData(false);
-    placeCaretOnPc();
-    selectSourceLine(state_->PC, true);
+    showMachineAsItStands(true);
   }
   showChanges();
   showDebugState();
@@ -377,7 +370,7 @@ void EmulatorDlg::editByte(QPoint panePosition) {
                     });
 }
 
-void EmulatorDlg::showTypedChange() {
+void EmulatorDlg::showMachineAsItStands(bool scrollLineAlways) {
   if (currentTab() == kMemoryTab) renderMemory();
   else if (currentTab() == kDisplayTab) renderDisplay();
   registers_ = showState(*state_, irShown_.ir);
@@ -385,7 +378,11 @@ void EmulatorDlg::showTypedChange() {
   addressText_ = addressLabel(state_->PC);
   updateData(false);
   placeCaretOnPc();
-  selectSourceLine(state_->PC);
+  selectSourceLine(state_->PC, scrollLineAlways);
+}
+
+void EmulatorDlg::showTypedChange() {
+  showMachineAsItStands(false);
   showChanges();
   showDebugState();
 }

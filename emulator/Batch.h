@@ -70,14 +70,7 @@ class HistoryJournal {
   template <class Cpu>
   [[gnu::always_inline]] void open(const Cpu& s) {
     opening_ = at_;
-    write16(at_, s.PC);
-    write16(at_ + 2, s.SP);
-    write16(at_ + 4, s.X);
-    write16(at_ + 6, s.Y);
-    at_[8] = s.A;
-    at_[9] = s.B;
-    at_[10] = s.CCR;
-    at_[11] = u8(s.openingMarks());
+    UndoRecord::writeEverything(at_, s.PC, s.SP, s.X, s.Y, s.A, s.B, s.CCR, u8(s.openingMarks()));
     at_ += UndoRecord::registerBytes(UndoRecord::kEverything);
   }
   // Closes it: the entry, if one came, added `cycles`.

@@ -20,7 +20,6 @@ std::uint16_t read16(const std::uint8_t* at) {
   std::memcpy(&value, at, sizeof value);
   return value;
 }
-void write16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
 
 // The registers and marks as a record holds them, whole.
 struct Registers {
@@ -72,14 +71,7 @@ History::History(std::size_t budgetBytes) : budget_(std::max(budgetBytes, kChunk
 
 void History::writeRegisters(std::uint8_t* at, const MachineState& s) {
   const Registers r = registersOf(s);
-  write16(at, r.PC);
-  write16(at + 2, r.SP);
-  write16(at + 4, r.X);
-  write16(at + 6, r.Y);
-  at[8] = r.A;
-  at[9] = r.B;
-  at[10] = r.CCR;
-  at[11] = r.marks;
+  UndoRecord::writeEverything(at, r.PC, r.SP, r.X, r.Y, r.A, r.B, r.CCR, r.marks);
 }
 
 // --- records from outside the CPU ----------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -76,6 +77,21 @@ struct UndoRecord {
   // Where a register of the mask lies in the record.
   static constexpr std::size_t registerOffset(unsigned mask, std::uint8_t bit) {
     return registerBytes(mask & (bit - 1u));
+  }
+
+  // Writes every register and the marks in the order of kEverything, as an opening record
+  // and the history's own snapshots hold them. 16-bit values in the host's byte order.
+  [[gnu::always_inline]] static void writeEverything(std::uint8_t* at, std::uint16_t pc, std::uint16_t sp,
+                                                     std::uint16_t x, std::uint16_t y, std::uint8_t a,
+                                                     std::uint8_t b, std::uint8_t ccr, std::uint8_t marks) {
+    std::memcpy(at, &pc, 2);
+    std::memcpy(at + 2, &sp, 2);
+    std::memcpy(at + 4, &x, 2);
+    std::memcpy(at + 6, &y, 2);
+    at[8] = a;
+    at[9] = b;
+    at[10] = ccr;
+    at[11] = marks;
   }
 
   static constexpr std::uint32_t afterWord(unsigned length, unsigned cycles, bool opening, unsigned mask) {
