@@ -157,7 +157,7 @@ class RunTest : public QObject {
     Window w;
     w.paste(kForever);
     w.breakAt(int(BreakCondition::AccumulatorA), QStringLiteral("0x0100"));
-    w.run([&] { w.click(kStopButton); }, 50);
+    w.run([&] { w.click(kStopButton); }, 20, 4);
     QVERIFY(!w.guardFired());
     QVERIFY(w.dialog().executedInstructions() > 3);  // it ran past A = 0x42
     QCOMPARE(w.readout(kPcReadout), QStringLiteral("0100"));  // Stop reset the machine
@@ -197,7 +197,7 @@ class RunTest : public QObject {
       if (how == "run") w.click(kRunButton);
       if (how == "step") w.click(kStepButton);
       if (how == "close") w.dialog().close();
-    });
+    }, 20, 4);
     QVERIFY(!w.guardFired());
     QVERIFY(!w.dialog().isRunning());
     QVERIFY(w.dialog().executedInstructions() > 3);
@@ -362,12 +362,16 @@ class RunTest : public QObject {
     bool heldBit = false;
     bool runningWhileHeld = false;
     bool releasedBit = true;
+    std::uint64_t atPress = 0;
+    std::uint64_t whileHeld = 0;
     QWindow* window = w.dialog().windowHandle();
     w.run([&] {
       QTest::mousePress(window, Qt::RightButton, {}, paneCentre(w));
+      atPress = w.dialog().executedInstructions();
       QTimer::singleShot(30, &w.dialog(), [&] {
         heldBit = buttonBit(w, kMouseRowPort);
         runningWhileHeld = w.dialog().isRunning();
+        whileHeld = w.dialog().executedInstructions();
         QTest::mouseRelease(window, Qt::RightButton, {}, paneCentre(w));
         QTimer::singleShot(30, &w.dialog(), [&] {
           releasedBit = buttonBit(w, kMouseRowPort);
@@ -380,7 +384,7 @@ class RunTest : public QObject {
     QVERIFY(runningWhileHeld);  // and the program went on meanwhile
     QVERIFY(!releasedBit);
     QCOMPARE(popups.menus(), 0);
-    QVERIFY(w.dialog().executedInstructions() > 3);
+    QVERIFY(whileHeld > atPress);  // no menu froze the Run
 
     // Outside a Run the right button opens the menu with the About box.
     QTest::mouseClick(window, Qt::RightButton, {}, paneCentre(w));

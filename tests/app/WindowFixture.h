@@ -8,11 +8,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -113,8 +115,20 @@ class Window {
   // Runs `during` from inside the Run loop once `afterMs` have passed, then presses Run
   // and returns when the Run has ended. A last timer presses Stop, so that a Run that a
   // fault keeps going still ends.
-  void run(std::function<void()> during = {}, int afterMs = 20) {
-    if (during) QTimer::singleShot(afterMs, dialog_.get(), during);
+  // Runs the program; `during` comes once the Run has lasted `afterMs` and executed at
+  // least `afterInstructions`, so that a test that needs progress does not depend on how
+  // busy the machine is.
+  void run(std::function<void()> during = {}, int afterMs = 20, std::uint64_t afterInstructions = 0) {
+    QElapsedTimer started;
+    started.start();
+    QTimer pending;
+    pending.setInterval(1);
+    QObject::connect(&pending, &QTimer::timeout, dialog_.get(), [&] {
+      if (started.elapsed() < afterMs || dialog_->executedInstructions() < afterInstructions) return;
+      pending.stop();
+      during();
+    });
+    if (during) pending.start();
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, dialog_.get(), [this] {
