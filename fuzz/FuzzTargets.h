@@ -16,4 +16,15 @@ void assembleAndRun(const std::uint8_t* data, std::size_t size);
 // come from the input, checking the register invariants after every instruction.
 void runMachine(const std::uint8_t* data, std::size_t size);
 
+// Drives the debugger with commands taken from the input (steps, runs, step over and out,
+// run to, breakpoints, keys, mouse buttons, pokes, register edits, interrupt requests,
+// model changes, resets) over a program image from the input, and steps back from time to
+// time: each step back to a command's start must meet the whole machine as it was there.
+void debugSession(const std::uint8_t* data, std::size_t size);
+
+// Reads the input as an exercise file and, when it reads, checks a small program against
+// every case with a low step limit: the reader must refuse with a message naming the file,
+// and the checker must give each case a result of its own name.
+void readAndCheckExercise(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tavrin::fuzz

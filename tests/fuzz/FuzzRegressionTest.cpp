@@ -1,6 +1,6 @@
 // Replays every input kept under fuzz/regressions through the fuzz targets' bodies. An
-// input that once broke the assembler or the CPU core aborts this test if it ever does
-// again.
+// input that once broke the assembler, the CPU core, the debugger or the exercise reader
+// aborts this test if it ever does again.
 
 #include <gtest/gtest.h>
 
@@ -42,3 +42,7 @@ void replay(const char* folder, void (*target)(const std::uint8_t*, std::size_t)
 TEST(FuzzRegressions, Assembler) { replay("assembler", &tavrin::fuzz::assembleAndRun); }
 
 TEST(FuzzRegressions, Cpu) { replay("cpu", &tavrin::fuzz::runMachine); }
+
+TEST(FuzzRegressions, Debugger) { replay("debugger", &tavrin::fuzz::debugSession); }
+
+TEST(FuzzRegressions, Exercise) { replay("exercise", &tavrin::fuzz::readAndCheckExercise); }

@@ -1,0 +1,231 @@
+// The fuzz targets of the debugger and of exercise files (FuzzTargets.h).
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "debugger/Debugger.h"
+#include "exercise/CaseRun.h"
+#include "exercise/ExerciseReader.h"
+#include "fuzz/FuzzTargets.h"
+
+namespace tavrin::fuzz {
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// The input as a stream of bytes; past its end every byte reads as zero.
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  [[nodiscard]] bool empty() const { return at_ >= size_; }
+  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::uint16_t word() {
+    const std::uint8_t hi = byte();
+    return static_cast<std::uint16_t>(hi << 8 | byte());
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// Everything of the machine a step back must bring back.
+struct Snapshot {
+  std::array<std::uint8_t, 0x10000> memory;
+  std::uint16_t A, B, X, Y, PC, SP, CCR;
+  CpuModel cpuModel;
+  bool displayDirty, waitingForInput, halted;
+  std::uint8_t pendingInterrupts;
+  std::uint64_t cycles;
+  std::uint64_t steps;  // of the history, when it was taken
+
+  Snapshot(const MachineState& s, std::uint64_t historySteps)
+      : memory(s.memory), A(s.A), B(s.B), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP), CCR(s.CCR),
+        cpuModel(s.cpuModel), displayDirty(s.displayDirty), waitingForInput(s.waitingForInput),
+        halted(s.halted), pendingInterrupts(s.pendingInterrupts), cycles(s.cycles), steps(historySteps) {}
+
+  [[nodiscard]] bool matches(const MachineState& s) const {
+    return memory == s.memory && A == s.A && B == s.B && X == s.X && Y == s.Y && PC == s.PC && SP == s.SP &&
+           CCR == s.CCR && cpuModel == s.cpuModel && displayDirty == s.displayDirty &&
+           waitingForInput == s.waitingForInput && halted == s.halted &&
+           pendingInterrupts == s.pendingInterrupts && cycles == s.cycles;
+  }
+};
+
+BreakSetting breakSettingFrom(Bytes& in) {
+  const std::uint8_t kind = in.byte();
+  // Mostly no condition: a condition makes a run a string of one-instruction stretches.
+  if (kind % 4 != 0) return {};
+  return {static_cast<BreakCondition>(kind / 4 % 8), in.word()};
+}
+
+// A run of the debugger's loop, of at most a few thousand instructions, ended by Stop.
+void runBriefly(Debugger& debugger, Bytes& in) {
+  const std::uint64_t budget = 1 + in.word() % 4096;
+  debugger.runSlice(budget);
+  if (debugger.running()) debugger.stop();
+}
+
+}  // namespace
+
+void debugSession(const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kHeader = 4;
+  if (size < kHeader) return;
+  Bytes header(data, kHeader);
+  const CpuModel model = (header.byte() & 1) != 0 ? CpuModel::M6811 : CpuModel::M6800;
+  const std::size_t commandBytes = std::min<std::size_t>(size - kHeader, header.byte() * 4u);
+  const std::uint16_t vectors = header.word();
+
+  // The rest after the commands is the program, from 0x0100 and again from where the
+  // vectors point, so that interrupts and SWI lead somewhere.
+  auto image = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+  image->fill(0);
+  const std::uint8_t* program = data + kHeader + commandBytes;
+  const std::size_t length = std::min<std::size_t>(size - kHeader - commandBytes, 0x4000);
+  for (std::size_t i = 0; i < length; ++i) {
+    (*image)[static_cast<std::uint16_t>(0x0100 + i)] = program[i];
+    (*image)[static_cast<std::uint16_t>(vectors + i)] = program[i];
+  }
+  auto vector = [&](std::uint16_t at, std::uint16_t to) {
+    (*image)[at] = static_cast<std::uint8_t>(to >> 8);
+    (*image)[static_cast<std::uint16_t>(at + 1)] = static_cast<std::uint8_t>(to);
+  };
+  vector(kResetVector, 0x0100);
+  vector(kIrqVector, vectors);
+  vector(kSwiVector, static_cast<std::uint16_t>(vectors + 0x40));
+  vector(kNmiVector, static_cast<std::uint16_t>(vectors + 0x80));
+
+  auto state = std::make_unique<MachineState>();
+  state->cpuModel = model;
+  Debugger debugger(*state);
+  debugger.loadImage(*image);
+
+  std::vector<Snapshot> kept;  // the states at the starts of earlier commands, oldest first
+  constexpr std::size_t kMostKept = 16;
+  Bytes in(data + kHeader, commandBytes);
+  while (!in.empty()) {
+    if (kept.size() == kMostKept) kept.erase(kept.begin());
+    kept.emplace_back(*state, debugger.historySteps());
+    const std::uint8_t command = in.byte();
+    switch (command % 16) {
+      case 0: debugger.step(); break;
+      case 1: {
+        // Back to the start of the command before this one, which must come back whole.
+        kept.pop_back();
+        if (kept.empty()) break;
+        const Snapshot& earlier = kept.back();
+        check(debugger.historySteps() >= earlier.steps);
+        while (debugger.historySteps() > earlier.steps) check(debugger.stepBack());
+        check(earlier.matches(*state));
+        kept.pop_back();
+        break;
+      }
+      case 2: debugger.beginRun(breakSettingFrom(in)); runBriefly(debugger, in); break;
+      case 3: debugger.beginStepOver(breakSettingFrom(in)); runBriefly(debugger, in); break;
+      case 4: debugger.beginStepOut(breakSettingFrom(in)); runBriefly(debugger, in); break;
+      case 5: debugger.beginRunTo(in.word(), breakSettingFrom(in)); runBriefly(debugger, in); break;
+      case 6: {
+        const std::uint16_t address = in.word();
+        if ((in.byte() & 1) != 0) {
+          debugger.setBreakpoint(address);
+        } else {
+          debugger.clearBreakpoint(address);
+        }
+        break;
+      }
+      case 7: debugger.storeKey(in.byte()); break;
+      case 8: {
+        const std::uint8_t how = in.byte();
+        debugger.storeMouseButton((how & 1) != 0 ? MouseButton::Right : MouseButton::Left, (how & 2) != 0);
+        break;
+      }
+      case 9: {
+        const int x = in.byte() * 3;
+        const int y = in.byte() * 2;
+        debugger.storePointerPosition(x, y, {});
+        break;
+      }
+      case 10: {
+        const std::uint16_t address = in.word();
+        debugger.poke(address, in.byte());
+        break;
+      }
+      case 11: {
+        const std::uint8_t count = in.byte() % 8;
+        std::vector<std::uint8_t> bytes;
+        const std::uint16_t address = in.word();
+        for (std::uint8_t i = 0; i < count; ++i) bytes.push_back(in.byte());
+        if (std::size_t{address} + bytes.size() <= 0x10000) debugger.pokeBytes(address, bytes);
+        break;
+      }
+      case 12: {
+        const Register reg = kAllRegisters[in.byte() % std::size(kAllRegisters)];
+        if (reg == Register::Y && state->cpuModel == CpuModel::M6800) break;  // the M6800 has no Y
+        const std::uint16_t value = in.word();
+        const bool wide = reg == Register::D || reg == Register::X || reg == Register::Y ||
+                          reg == Register::SP || reg == Register::PC;
+        debugger.setRegister(reg, wide ? value : static_cast<std::uint16_t>(value & 0xFF));
+        break;
+      }
+      case 13: debugger.requestInterrupt((in.byte() & 1) != 0 ? Interrupt::Nmi : Interrupt::Irq); break;
+      case 14: debugger.setModel((in.byte() & 1) != 0 ? CpuModel::M6811 : CpuModel::M6800); break;
+      case 15:
+        debugger.reset();
+        kept.clear();
+        break;
+    }
+    check(state->A <= 0xFF && state->B <= 0xFF && state->CCR <= 0xFF);
+  }
+  // And all the way back to the first state the history still holds.
+  while (debugger.stepBack()) {
+  }
+  check(debugger.historySteps() == 0);
+}
+
+void readAndCheckExercise(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const exercise::ReadResult read = exercise::readExercise(text, "fuzz.toml");
+  if (!read.exercise) {
+    check(read.error.rfind("fuzz.toml", 0) == 0);
+    return;
+  }
+  check(read.error.empty());
+  exercise::Exercise exercise = *read.exercise;
+  exercise.maxSteps = std::min<std::uint64_t>(exercise.maxSteps, 5000);
+  // A program that sums the bytes from $40 to a zero into `result`, and waits for a key
+  // if the sum is zero, so that the cases' presets, keys and interrupts all matter.
+  constexpr std::string_view kProgram =
+      "        .setw $FFFE,start\n"
+      "        .setw $FFF8,irq\n"
+      "start   clra\n"
+      "        ldx #$40\n"
+      "next    ldab 0,x\n"
+      "        beq done\n"
+      "        aba\n"
+      "        inx\n"
+      "        bra next\n"
+      "done    staa result\n"
+      "        bne idle\n"
+      "        wai\n"
+      "idle    bra idle\n"
+      "irq     inc result\n"
+      "        rti\n"
+      "result  .byte 0\n";
+  std::size_t checked = 0;
+  for (const exercise::ExerciseCase& c : exercise.cases) {
+    if (++checked > 8) break;
+    const exercise::CaseResult result = exercise::checkCase(exercise, c, kProgram);
+    check(result.name == c.name);
+    check(result.passed == result.differences.empty());
+  }
+}
+
+}  // namespace tavrin::fuzz
