@@ -112,12 +112,10 @@ class Window {
     QTest::keyClicks(edit, value);
   }
 
-  // Runs `during` from inside the Run loop once `afterMs` have passed, then presses Run
-  // and returns when the Run has ended. A last timer presses Stop, so that a Run that a
-  // fault keeps going still ends.
-  // Runs the program; `during` comes once the Run has lasted `afterMs` and executed at
-  // least `afterInstructions`, so that a test that needs progress does not depend on how
-  // busy the machine is.
+  // Presses Run and returns when the Run has ended; `during` runs from inside the Run loop
+  // once `afterMs` have passed and at least `afterInstructions` have executed (so that a
+  // test that needs progress does not depend on how busy the machine is). A last timer
+  // presses Stop, so that a Run that a fault keeps going still ends.
   void run(std::function<void()> during = {}, int afterMs = 20, std::uint64_t afterInstructions = 0) {
     QElapsedTimer started;
     started.start();
