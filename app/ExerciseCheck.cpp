@@ -26,11 +26,9 @@ ExerciseCheck::~ExerciseCheck() { letGo(); }
 
 void ExerciseCheck::letGo() {
   if (!worker_.joinable()) return;
-  if (job_ && job_->done.load(std::memory_order_acquire)) {
-    worker_.join();
-  } else {
-    worker_.detach();  // it owns its job and ends with it
-  }
+  // The cases give up within a few milliseconds of the core's time.
+  if (job_) job_->cancel.store(true, std::memory_order_relaxed);
+  worker_.join();
   job_.reset();
 }
 
@@ -41,7 +39,7 @@ void ExerciseCheck::start(exercise::Exercise exercise, std::string exerciseName,
   job->program = std::move(program);
   worker_ = std::thread([job] {
     try {
-      job->result = exercise::checkProgram(job->exercise, job->program);
+      job->result = exercise::checkProgram(job->exercise, job->program, 0, &job->cancel);
     } catch (const std::exception& e) {
       job->result = {};
       job->result.name = job->program.name;

@@ -31,14 +31,13 @@ std::string checkReport(const exercise::ProgramResult& result);
 class ExerciseCheck {
  public:
   ExerciseCheck() = default;
-  // A check still running when the window goes is left to end on its own thread; it
-  // holds everything it works on.
+  // A check still running when the window goes is given up, and its thread joined.
   ~ExerciseCheck();
   ExerciseCheck(const ExerciseCheck&) = delete;
   ExerciseCheck& operator=(const ExerciseCheck&) = delete;
 
   // Starts checking `program` against the exercise. A check that is still running is
-  // dropped: its result will not be taken.
+  // given up first: its result will not be taken.
   void start(exercise::Exercise exercise, std::string exerciseName, exercise::ProgramSource program);
   [[nodiscard]] bool running() const;
   // Once, when the check has finished: its report (checkReport). The result is kept.
@@ -56,6 +55,7 @@ class ExerciseCheck {
     exercise::Exercise exercise;
     exercise::ProgramSource program;
     exercise::ProgramResult result;
+    std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
   };
   void letGo();

@@ -6,6 +6,9 @@ namespace tavrin {
 
 namespace {
 
+// The longest slice of a run that may be given up: a few milliseconds of the core.
+constexpr std::uint64_t kCancellableSlice = std::uint64_t{1} << 20;
+
 // The first step number in `steps` that is `after` or later, or none.
 std::optional<std::uint64_t> nextAtOrAfter(const std::vector<std::uint64_t>& sorted, std::uint64_t after) {
   const auto it = std::lower_bound(sorted.begin(), sorted.end(), after);
@@ -29,7 +32,8 @@ RunOutcome runProgram(Debugger& debugger, const RunRequest& request) {
   for (;;) {
     const std::uint64_t number = outcome.executed + 1;  // of the next instruction
     if (!state.waitingForInput) {
-      if (outcome.executed >= request.maxSteps) {
+      if (outcome.executed >= request.maxSteps ||
+          (request.cancel != nullptr && request.cancel->load(std::memory_order_relaxed))) {
         outcome.end = RunEnd::StepLimit;
         break;
       }
@@ -41,6 +45,7 @@ RunOutcome runProgram(Debugger& debugger, const RunRequest& request) {
     for (const auto* list : {&irqAt, &nmiAt}) {
       if (const auto at = nextAtOrAfter(*list, number + 1)) budget = std::min(budget, *at - number);
     }
+    if (request.cancel != nullptr) budget = std::min(budget, kCancellableSlice);
     if (request.afterInstruction) budget = 1;
     const SliceResult slice = debugger.runSlice(std::max<std::uint64_t>(budget, 1));
     outcome.executed += slice.executed;

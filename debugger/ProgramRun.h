@@ -5,6 +5,7 @@
 // script can give — key presses handed to a program waiting in WAI, interrupt requests
 // before given instructions, and a step limit. The machine is left as the program left it.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +25,9 @@ struct RunRequest {
   bool stopOnSelfLoop = false;
   // Called after every instruction when set (the runner's --trace); slows the run down.
   std::function<void(std::uint16_t ir)> afterInstruction;
+  // When set, another thread may give up the run: it ends within a slice of instructions
+  // once the flag is true, as if by the step limit (whoever gave it up reads no result).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class RunEnd : std::uint8_t {

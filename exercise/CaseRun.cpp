@@ -226,8 +226,10 @@ Preparation prepareCase(Debugger& debugger, const Exercise& exercise, const Exer
   return p;
 }
 
-CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const ExerciseCase& c) {
+CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const ExerciseCase& c,
+                           const std::atomic<bool>* cancel) {
   RunRequest request;
+  request.cancel = cancel;
   request.breakAt = c.breakAt;
   request.maxSteps = exercise.maxSteps;
   request.irqAt = c.irqAt;
@@ -248,7 +250,8 @@ CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const E
   return result;
 }
 
-CaseResult checkCase(const Exercise& exercise, const ExerciseCase& c, std::string_view source) {
+CaseResult checkCase(const Exercise& exercise, const ExerciseCase& c, std::string_view source,
+                     const std::atomic<bool>* cancel) {
   auto state = std::make_unique<MachineState>();
   Debugger debugger(*state);
   debugger.setRecording(false);
@@ -259,7 +262,7 @@ CaseResult checkCase(const Exercise& exercise, const ExerciseCase& c, std::strin
     result.differences.push_back(p.error);
     return result;
   }
-  return runPreparedCase(debugger, exercise, c);
+  return runPreparedCase(debugger, exercise, c, cancel);
 }
 
 }  // namespace tavrin::exercise

@@ -6,6 +6,7 @@
 // the end and what the case expects. The source is never edited, so the assembler's line
 // numbers stay the student's own.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,10 +43,13 @@ Preparation prepareCase(Debugger& debugger, const Exercise& exercise, const Exer
                         std::string_view source);
 
 // Runs a prepared case to its end and compares; the machine is left as the program left it.
-CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const ExerciseCase& c);
+// A `cancel` flag that becomes true ends the run early (RunRequest::cancel).
+CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const ExerciseCase& c,
+                           const std::atomic<bool>* cancel = nullptr);
 
 // A case on a fresh machine of its own.
-CaseResult checkCase(const Exercise& exercise, const ExerciseCase& c, std::string_view source);
+CaseResult checkCase(const Exercise& exercise, const ExerciseCase& c, std::string_view source,
+                     const std::atomic<bool>* cancel = nullptr);
 
 // Why a program assembled into `assembled` may not run under a strict exercise (a .cpu
 // line chose another model); empty when it may.

@@ -59,7 +59,7 @@ std::size_t ProgramResult::passed() const {
 }
 
 std::vector<ProgramResult> checkPrograms(const Exercise& exercise, const std::vector<ProgramSource>& programs,
-                                         unsigned jobs) {
+                                         unsigned jobs, const std::atomic<bool>* cancel) {
   std::vector<ProgramResult> results(programs.size());
   parallelFor(programs.size(), jobs, [&](std::size_t i) {
     try {
@@ -83,7 +83,7 @@ std::vector<ProgramResult> checkPrograms(const Exercise& exercise, const std::ve
       return;
     }
     try {
-      result = checkCase(exercise, c, programs[unit / perProgram].text);
+      result = checkCase(exercise, c, programs[unit / perProgram].text, cancel);
     } catch (const std::exception& e) {
       result.name = c.name;
       result.passed = false;
@@ -93,8 +93,9 @@ std::vector<ProgramResult> checkPrograms(const Exercise& exercise, const std::ve
   return results;
 }
 
-ProgramResult checkProgram(const Exercise& exercise, const ProgramSource& program, unsigned jobs) {
-  return std::move(checkPrograms(exercise, {program}, jobs).front());
+ProgramResult checkProgram(const Exercise& exercise, const ProgramSource& program, unsigned jobs,
+                           const std::atomic<bool>* cancel) {
+  return std::move(checkPrograms(exercise, {program}, jobs, cancel).front());
 }
 
 }  // namespace tavrin::exercise

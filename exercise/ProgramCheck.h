@@ -4,6 +4,7 @@
 // the cases of all programs are shared out over a pool of threads, and the results come
 // back in the order of the programs and of the cases.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,10 +32,12 @@ struct ProgramResult {
   [[nodiscard]] bool allPassed() const { return passed() == cases.size(); }
 };
 
-// `jobs` threads at most (0: one for each core).
+// `jobs` threads at most (0: one for each core). A `cancel` flag that another thread sets
+// gives the check up: it returns within a few milliseconds, its results meaningless.
 std::vector<ProgramResult> checkPrograms(const Exercise& exercise, const std::vector<ProgramSource>& programs,
-                                         unsigned jobs = 0);
+                                         unsigned jobs = 0, const std::atomic<bool>* cancel = nullptr);
 
-ProgramResult checkProgram(const Exercise& exercise, const ProgramSource& program, unsigned jobs = 0);
+ProgramResult checkProgram(const Exercise& exercise, const ProgramSource& program, unsigned jobs = 0,
+                           const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tavrin::exercise

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,32 @@ memory = { "$40" = 9 }
   }
   EXPECT_EQ(one[0].cases[0].differences, Lines{"A: expected $05, got $06"});
   EXPECT_TRUE(checkPrograms(e, {}, 4).empty());
+}
+
+TEST(ProgramCheck, AGivenUpCheckReturnsSoon) {
+  // Ten billion steps of a loop for each of three cases: a minute of work at the very least,
+  // given up from another thread after a few milliseconds (the window closing, say).
+  const Exercise e = exerciseOf(R"(
+max_steps = 10000000000
+[[case]]
+[case.expect]
+end = "limit"
+[[case]]
+[[case]]
+)");
+  const ProgramSource forever{"forever.asm", "        .setw $FFFE,start\nstart   inx\n        bra start\n", ""};
+  std::atomic<bool> cancel{false};
+  auto check = std::async(std::launch::async, [&] { return checkProgram(e, forever, 2, &cancel); });
+  EXPECT_EQ(check.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+  cancel = true;
+  ASSERT_EQ(check.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const ProgramResult r = check.get();
+  ASSERT_EQ(r.cases.size(), 3u);
+  for (const CaseResult& c : r.cases) EXPECT_LT(c.steps, std::uint64_t{10'000'000'000});
+
+  // Given up before it starts, nothing runs.
+  const ProgramResult none = checkProgram(e, forever, 1, &cancel);
+  for (const CaseResult& c : none.cases) EXPECT_EQ(c.steps, 0u);
 }
 
 }  // namespace
