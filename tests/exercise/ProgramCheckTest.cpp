@@ -161,6 +161,57 @@ end = "limit"
   ASSERT_EQ(r.cases.size(), 3u);
   for (const CaseResult& c : r.cases) EXPECT_LT(c.steps, std::uint64_t{10'000'000'000});
 
+  // A flag that stays down changes nothing, though the run goes in slices of 2^20 then: a
+  // memory change after more than a slice, the end address, and the step limit of an idle
+  // loop.
+  const Exercise slow = exerciseOf(R"(
+max_steps = 5000000
+[[case]]
+break = "MEM=$0050"
+  [case.expect]
+  end = "break"
+[[case]]
+  [case.expect]
+  end = "end"
+[[case]]
+memory = { "$0041" = 1 }
+  [case.expect]
+  end = "limit"
+)");
+  const ProgramSource counting{"count.asm", R"(
+        .setw $FFFE,start
+        .org $0100
+start   ldaa $41
+        bne idle
+        ldab #10
+outer   ldx #0
+again   dex
+        bne again
+        decb
+        bne outer
+        inc $50
+        bra done
+idle    bra idle
+done    nop
+)", ""};
+  const std::atomic<bool> down{false};
+  const ProgramResult plain = checkProgram(slow, counting, 1);
+  const ProgramResult sliced = checkProgram(slow, counting, 1, &down);
+  ASSERT_EQ(plain.cases.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(plain.cases[i].passed) << plain.cases[i].differences.front();
+    EXPECT_EQ(sliced.cases[i].steps, plain.cases[i].steps);
+    EXPECT_EQ(sliced.cases[i].cycles, plain.cases[i].cycles);
+    EXPECT_EQ(sliced.cases[i].differences, plain.cases[i].differences);
+  }
+  // Three instructions, ten times LDX, 65,536 times DEX and BNE, DECB and BNE; then INC
+  // ends the first case, and BRA and NOP reach the end address.
+  constexpr std::uint64_t kCounted = 3 + 10 * (1 + 2 * 65536 + 2);
+  EXPECT_EQ(plain.cases[0].steps, kCounted + 1);
+  EXPECT_EQ(plain.cases[1].steps, kCounted + 3);
+  EXPECT_EQ(plain.cases[2].steps, 5000000u);
+
   // Given up before it starts, nothing runs.
   const ProgramResult none = checkProgram(e, forever, 1, &cancel);
   for (const CaseResult& c : none.cases) EXPECT_EQ(c.steps, 0u);
