@@ -1,5 +1,6 @@
 // The fuzz targets of the debugger and of exercise files (FuzzTargets.h).
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
