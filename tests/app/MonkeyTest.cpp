@@ -59,15 +59,18 @@ class MonkeyDialogs : public FileDialogs {
  public:
   QString openPath;
   QString savePath;
+  QString exercisePath;
   int errors = 0;
 
   QString openFileName(QWidget*) override { return openPath; }
+  QString openExerciseName(QWidget*) override { return exercisePath; }
   QString saveFileName(QWidget*, const QString&) override { return savePath; }
   bool confirmCreate(QWidget*, const QString&) override { return true; }
   void showFileError(QWidget*, const QString&) override { ++errors; }
 };
 
 const char* const kExamples[] = {"hello.asm", "keyecho.asm", "irq.asm", "average.asm"};
+const char* const kExercises[] = {"sum.toml", "echo.toml", "missing.toml"};
 
 // Programs the monkey types whole, so that its Runs run something.
 const char* const kPrograms[] = {
@@ -116,7 +119,7 @@ class Monkey {
       ++closed_;
       return;
     }
-    switch (pick(19)) {
+    switch (pick(20)) {
       case 0: case 1: case 2: case 3: clickButton(); break;
       case 4: case 5: clickSomewhere(Qt::LeftButton); break;
       case 6: keys(); break;
@@ -131,6 +134,7 @@ class Monkey {
       case 15: debugCommand(); break;
       case 16: clickSomewhere(Qt::RightButton); break;
       case 17: w_.click(pick(2) == 0 ? kRunButton : kStopButton); break;
+      case 18: checkExercise(); break;
       default: w_.click(kStepButton); break;
     }
   }
@@ -237,6 +241,14 @@ class Monkey {
     dialogs_->openPath = QStringLiteral(TAVRIN_EXAMPLES "/") +
                          QString::fromLatin1(kExamples[pick(static_cast<int>(std::size(kExamples)))]);
     w_.click(kLoadButton);
+  }
+
+  // Check Exercise on Ctrl+E; the check runs on while the monkey goes on, and may still
+  // run when the window closes.
+  void checkExercise() {
+    dialogs_->exercisePath = QStringLiteral(TAVRIN_EXAMPLES "/exercises/") +
+                             QString::fromLatin1(kExercises[pick(static_cast<int>(std::size(kExercises)))]);
+    QTest::keyClick(&w_.dialog(), Qt::Key_E, Qt::ControlModifier);
   }
 
   void chooseTab() {
