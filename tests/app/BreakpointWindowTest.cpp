@@ -38,12 +38,6 @@ void clickStrip(Window& w, int line) {
   QTest::mouseClick(strip(w), Qt::LeftButton, {}, row.center());
 }
 
-// Puts the editor's caret at the start of `line`.
-void caretTo(Window& w, int line) {
-  w.editor()->setFocus();
-  w.editor()->setTextCursor(QTextCursor(w.editor()->document()->findBlockByNumber(line)));
-}
-
 }  // namespace
 
 class BreakpointWindowTest : public QObject {
@@ -71,7 +65,7 @@ class BreakpointWindowTest : public QObject {
     QCOMPARE(strip(w)->dots(), std::vector<int>{3});
     clickStrip(w, 3);
     QVERIFY(strip(w)->dots().empty());
-    caretTo(w, 4);
+    w.caretTo(4);
     QTest::keyClick(w.editor(), Qt::Key_F9);
     QCOMPARE(strip(w)->dots(), std::vector<int>{4});
     QCOMPARE(editorText(w.editor()), kCountDown);  // F9 typed nothing
@@ -130,7 +124,7 @@ class BreakpointWindowTest : public QObject {
     w.click(kStepButton);  // assembles
     QCOMPARE(strip(w)->dots(), std::vector<int>{3});
     // A line typed above the loop: the dot goes down with its line.
-    caretTo(w, 2);
+    w.caretTo(2);
     w.type(QStringLiteral("; set A\n"));
     QCOMPARE(strip(w)->dots(), std::vector<int>{4});
     QVERIFY(w.editor()->document()->isModified());

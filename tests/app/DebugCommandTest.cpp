@@ -78,11 +78,6 @@ QString describe(const Shown& s) {
 
 void press(Window& w, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(w.editor(), key, modifiers); }
 
-void chooseTab(Window& w, int tab) {
-  auto* tabs = w.control<QTabWidget>(kTabStrip);
-  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
-}
-
 bool marked(Window& w, int id) { return w.control<Readout>(id)->marked(); }
 
 QStringList markedReadouts(Window& w) {
@@ -121,7 +116,7 @@ class DebugCommandTest : public QObject {
   void stepBackRestoresEverythingTheWindowShows() {
     Window w;
     w.paste(kSteps);
-    chooseTab(w, EmulatorDlg::kDisplayTab);
+    w.selectTab(EmulatorDlg::kDisplayTab);
     std::vector<Shown> after;
     for (int i = 0; i < 7; ++i) {
       press(w, Qt::Key_F11);  // Step
@@ -180,7 +175,7 @@ class DebugCommandTest : public QObject {
     QCOMPARE(w.readout(kBReadout), QStringLiteral("02"));
 
     // Run to Cursor: the caret's line in the editor.
-    w.editor()->setTextCursor(QTextCursor(w.editor()->document()->findBlockByNumber(6)));
+    w.caretTo(6);
     press(w, Qt::Key_F10, Qt::ControlModifier);
     QCOMPARE(w.readout(kPcReadout), QStringLiteral("010B"));
     QVERIFY(!w.dialog().isRunning());
@@ -203,11 +198,11 @@ class DebugCommandTest : public QObject {
   void runToCursorOnALineWithoutCodeGoesToTheNextInstruction() {
     Window w;
     w.paste(QStringLiteral("\t.org $100\nstart\tldaa #1\n; a comment\n\tldab #2\n\tnop\n\t.setw $FFFE,start\n"));
-    w.editor()->setTextCursor(QTextCursor(w.editor()->document()->findBlockByNumber(2)));
+    w.caretTo(2);
     QTest::mouseClick(strip(w)->button(DebugCommand::RunToCursor), Qt::LeftButton);
     QCOMPARE(w.readout(kPcReadout), QStringLiteral("0102"));
     // After the program's last instruction there is nowhere to run to: the pane says so.
-    w.editor()->setTextCursor(QTextCursor(w.editor()->document()->findBlockByNumber(5)));
+    w.caretTo(5);
     press(w, Qt::Key_F10, Qt::ControlModifier);
     QCOMPARE(w.readout(kPcReadout), QStringLiteral("0102"));
     QVERIFY(w.output().contains(QStringLiteral("Run to Cursor: no instruction at or after line 6")));

@@ -12,11 +12,12 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 
+#include "RunPrograms.h"
 #include "WindowFixture.h"
 #include "app/RunSpeed.h"
 
 using namespace tavrin;
-using tavrin::test::Window;
+using namespace tavrin::test;
 
 namespace {
 
@@ -34,24 +35,9 @@ const QString kBreaks = QStringLiteral(
     "\tbra loop\n"         //  9  0111
     "\t.setw $FFFE,start\n");
 
-const QString kForever = QStringLiteral(
-    "\t.org $100\n"
-    "start\tldaa #$42\n"
-    "loop\tinx\n"
-    "\tbra loop\n"
-    "\t.setw $FFFE,start\n");
-
-// Waits for input, then stores the port it names at 0x0040 and the other at 0x0041.
-QString waitThenStore(const char* first, const char* second) {
-  return QStringLiteral("\t.org $100\nstart\twai\n\tldaa %1\n\tstaa $40\n\tldaa %2\n\tstaa $41\n"
-                        "\t.setw $FFFE,start\n")
-      .arg(QLatin1String(first), QLatin1String(second));
-}
-
 // Puts the editor's caret on `line` (0-based) and sets a breakpoint there with F9.
 void breakpointOn(Window& w, int line) {
-  w.editor()->setFocus();
-  w.editor()->setTextCursor(QTextCursor(w.editor()->document()->findBlockByNumber(line)));
+  w.caretTo(line);
   QTest::keyClick(w.editor(), Qt::Key_F9);
 }
 
@@ -59,11 +45,6 @@ void chooseFast(Window& w) { w.choose(kRunSpeedBox, static_cast<int>(RunSpeed::F
 
 RunSpeed speedOf(Window& w) {
   return w.control<QComboBox>(kRunSpeedBox)->currentIndex() == 1 ? RunSpeed::Fast : RunSpeed::Watch;
-}
-
-void selectTab(Window& w, int tab) {
-  QTabBar* bar = w.control<QTabWidget>(kTabStrip)->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
 }
 
 }  // namespace
@@ -345,7 +326,7 @@ class FastRunTest : public QObject {
   void theDisplayTabShowsTheScreenTheProgramWrote() {
     Window w;
     chooseFast(w);
-    selectTab(w, EmulatorDlg::kDisplayTab);
+    w.selectTab(EmulatorDlg::kDisplayTab);
     w.paste(QStringLiteral(
         "\t.org $100\n"
         "start\tldaa #'H\n"

@@ -9,10 +9,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "RunPrograms.h"
 #include "WindowFixture.h"
 
 using namespace tavrin;
-using tavrin::test::Window;
+using namespace tavrin::test;
 
 namespace {
 
@@ -28,26 +29,12 @@ const QString kBreaks = QStringLiteral(
     "\tbra loop\n"         //  8  010E
     "\t.setw $FFFE,start\n");
 
-const QString kForever = QStringLiteral(
-    "\t.org $100\n"
-    "start\tldaa #$42\n"
-    "loop\tinx\n"
-    "\tbra loop\n"
-    "\t.setw $FFFE,start\n");
-
 const QString kAddTwo = QStringLiteral(
     "\t.org $100\n"
     "start\tldaa #2\n"
     "\tadda #3\n"
     "\tstaa $40\n"
     "\t.setw $FFFE,start\n");
-
-// Waits for input, then stores the port it names at 0x0040 and the other at 0x0041.
-QString waitThenStore(const char* first, const char* second) {
-  return QStringLiteral("\t.org $100\nstart\twai\n\tldaa %1\n\tstaa $40\n\tldaa %2\n\tstaa $41\n"
-                        "\t.setw $FFFE,start\n")
-      .arg(QLatin1String(first), QLatin1String(second));
-}
 
 // Closes every pop-up menu or list that opens while it lives, and counts the menus, so
 // that a menu which should not open cannot hold a test in its loop.

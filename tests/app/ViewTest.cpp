@@ -29,8 +29,7 @@ QString manyLines(int count) {
 }
 
 void selectTab(Window& w, int tab) {
-  QTabBar* bar = w.control<QTabWidget>(kTabStrip)->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+  w.selectTab(tab);
   QCOMPARE(w.control<QTabWidget>(kTabStrip)->currentIndex(), tab);
 }
 

@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +89,18 @@ class Window {
       else if (c == u'\t') QTest::keyClick(editor(), Qt::Key_Tab);
       else QTest::keyClicks(editor(), QString(c));
     }
+  }
+
+  // Puts the editor's caret at the start of `line` (0-based), the focus in the editor.
+  void caretTo(int line) {
+    editor()->setFocus();
+    editor()->setTextCursor(QTextCursor(editor()->document()->findBlockByNumber(line)));
+  }
+
+  // Clicks a tab of the tab strip, as a user does.
+  void selectTab(int tab) {
+    QTabBar* bar = control<QTabWidget>(kTabStrip)->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
   }
 
   // Puts text in at the editor's caret in one piece, as a paste does.

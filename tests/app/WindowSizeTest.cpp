@@ -33,11 +33,6 @@ void resize(Window& w, QSize size) {
   QCOMPARE(w.dialog().size(), size);
 }
 
-void selectTab(Window& w, int tab) {
-  QTabBar* bar = w.control<QTabWidget>(kTabStrip)->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-}
-
 // One notch of the wheel over the pane, away from the user (down the text) or towards.
 void turnWheel(Window& w, int notches) {
   const QPointF at = QRectF(w.pane()->rect()).center();
@@ -130,7 +125,7 @@ class WindowSizeTest : public QObject {
     QCOMPARE(w.address(), QString::asprintf("ADDRESS: %04X", 16 * rows));
 
     // The Reference's page is the lines the pane shows.
-    selectTab(w, 2);
+    w.selectTab(2);
     QCOMPARE(bar->pageStep(), rows);
     QCOMPARE(bar->maximum(), kReferenceLines - rows + 1);
   }
@@ -192,7 +187,7 @@ class WindowSizeTest : public QObject {
     turnWheel(w, -1);  // nothing above the first row
     QCOMPARE(w.dialog().viewBase(), 0u);
 
-    selectTab(w, 2);
+    w.selectTab(2);
     turnWheel(w, 2);
     QCOMPARE(bar->value(), 2 * step);
     QCOMPARE(w.dialog().viewBase(), 54u * static_cast<unsigned>(2 * step));
@@ -200,7 +195,7 @@ class WindowSizeTest : public QObject {
              std::string(programmingReference().substr(static_cast<std::size_t>(54 * 2 * step), 52)));
 
     // The Display tab does not scroll.
-    selectTab(w, 1);
+    w.selectTab(1);
     const QString top = w.pane()->lineText(0);
     turnWheel(w, 3);
     QCOMPARE(w.pane()->lineText(0), top);
