@@ -12,6 +12,7 @@
 #include "exercise/CaseRun.h"
 #include "exercise/ExerciseReader.h"
 #include "fuzz/FuzzTargets.h"
+#include "tests/support/MachineSnapshot.h"
 
 namespace tavrin::fuzz {
 
@@ -38,27 +39,10 @@ class Bytes {
   std::size_t at_ = 0;
 };
 
-// Everything of the machine a step back must bring back.
-struct Snapshot {
-  std::array<std::uint8_t, 0x10000> memory;
-  std::uint16_t A, B, X, Y, PC, SP, CCR;
-  CpuModel cpuModel;
-  bool displayDirty, waitingForInput, halted;
-  std::uint8_t pendingInterrupts;
-  std::uint64_t cycles;
-  std::uint64_t steps;  // of the history, when it was taken
-
-  Snapshot(const MachineState& s, std::uint64_t historySteps)
-      : memory(s.memory), A(s.A), B(s.B), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP), CCR(s.CCR),
-        cpuModel(s.cpuModel), displayDirty(s.displayDirty), waitingForInput(s.waitingForInput),
-        halted(s.halted), pendingInterrupts(s.pendingInterrupts), cycles(s.cycles), steps(historySteps) {}
-
-  [[nodiscard]] bool matches(const MachineState& s) const {
-    return memory == s.memory && A == s.A && B == s.B && X == s.X && Y == s.Y && PC == s.PC && SP == s.SP &&
-           CCR == s.CCR && cpuModel == s.cpuModel && displayDirty == s.displayDirty &&
-           waitingForInput == s.waitingForInput && halted == s.halted &&
-           pendingInterrupts == s.pendingInterrupts && cycles == s.cycles;
-  }
+// The machine at the start of a command, and how many steps the history held then.
+struct Kept {
+  test::Snapshot machine;
+  std::uint64_t steps;
 };
 
 BreakSetting breakSettingFrom(Bytes& in) {
@@ -109,12 +93,12 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
   Debugger debugger(*state);
   debugger.loadImage(*image);
 
-  std::vector<Snapshot> kept;  // the states at the starts of earlier commands, oldest first
+  std::vector<Kept> kept;  // the states at the starts of earlier commands, oldest first
   constexpr std::size_t kMostKept = 16;
   Bytes in(data + kHeader, commandBytes);
   while (!in.empty()) {
     if (kept.size() == kMostKept) kept.erase(kept.begin());
-    kept.emplace_back(*state, debugger.historySteps());
+    kept.push_back({test::Snapshot(*state), debugger.historySteps()});
     const std::uint8_t command = in.byte();
     switch (command % 16) {
       case 0: debugger.step(); break;
@@ -122,10 +106,10 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
         // Back to the start of the command before this one, which must come back whole.
         kept.pop_back();
         if (kept.empty()) break;
-        const Snapshot& earlier = kept.back();
+        const Kept& earlier = kept.back();
         check(debugger.historySteps() >= earlier.steps);
         while (debugger.historySteps() > earlier.steps) check(debugger.stepBack());
-        check(earlier.matches(*state));
+        check(earlier.machine == test::Snapshot(*state));
         kept.pop_back();
         break;
       }

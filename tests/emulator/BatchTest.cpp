@@ -21,43 +21,13 @@
 #include "emulator/CpuCore.h"
 #include "emulator/History.h"
 #include "machine/OpcodeGrid.h"
+#include "tests/support/MachineSnapshot.h"
 
 using namespace tavrin;
+using tavrin::test::difference;
+using tavrin::test::Snapshot;
 
 namespace {
-
-// Everything a batch may change, all 65,536 bytes included.
-struct Snapshot {
-  std::array<std::uint8_t, 0x10000> memory;
-  std::uint16_t A, B, X, Y, PC, SP, CCR;
-  std::uint8_t pending;
-  bool waiting, halted, displayDirty;
-  std::uint64_t cycles;
-
-  explicit Snapshot(const MachineState& s)
-      : memory(s.memory), A(s.A), B(s.B), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP), CCR(s.CCR),
-        pending(s.pendingInterrupts), waiting(s.waitingForInput), halted(s.halted),
-        displayDirty(s.displayDirty), cycles(s.cycles) {}
-  bool operator==(const Snapshot&) const = default;
-};
-
-std::string difference(const Snapshot& want, const Snapshot& got) {
-  char buf[300];
-  for (unsigned a = 0; a < 0x10000; ++a) {
-    if (want.memory[a] != got.memory[a]) {
-      std::snprintf(buf, sizeof buf, "memory %04X: want %02X got %02X", a, want.memory[a], got.memory[a]);
-      return buf;
-    }
-  }
-  std::snprintf(buf, sizeof buf,
-                "PC %04X/%04X A %02X/%02X B %02X/%02X X %04X/%04X Y %04X/%04X SP %04X/%04X CCR %02X/%02X "
-                "pending %d/%d wait %d/%d halt %d/%d dirty %d/%d cycles %llu/%llu",
-                want.PC, got.PC, want.A, got.A, want.B, got.B, want.X, got.X, want.Y, got.Y, want.SP, got.SP,
-                want.CCR, got.CCR, want.pending, got.pending, want.waiting, got.waiting, want.halted, got.halted,
-                want.displayDirty, got.displayDirty, static_cast<unsigned long long>(want.cycles),
-                static_cast<unsigned long long>(got.cycles));
-  return buf;
-}
 
 bool isBreakpoint(const BatchStops& stops, std::uint16_t address) {
   return stops.breakpoints != nullptr && (stops.breakpoints[address >> 6] >> (address & 63) & 1) != 0;
