@@ -38,8 +38,10 @@ Registers registersOf(const MachineState& s) {
           UndoRecord::marks(s.pendingInterrupts, s.waitingForInput, s.halted, s.displayDirty, s.cpuModel)};
 }
 
-// Reads the registers of `mask` from a record into `r`, leaving the others.
-void readRegisters(const std::uint8_t* at, unsigned mask, Registers& r) {
+// Reads the registers of `mask` from a record into `r`, leaving the others: into Registers,
+// or straight into the machine (which keeps no marks byte; see readRegisters).
+template <class Target>
+void readRegisterFields(const std::uint8_t* at, unsigned mask, Target& r) {
   if ((mask & UndoRecord::kPcBit) != 0) r.PC = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kPcBit));
   if ((mask & UndoRecord::kSpBit) != 0) r.SP = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kSpBit));
   if ((mask & UndoRecord::kXBit) != 0) r.X = read16(at + UndoRecord::registerOffset(mask, UndoRecord::kXBit));
@@ -47,6 +49,11 @@ void readRegisters(const std::uint8_t* at, unsigned mask, Registers& r) {
   if ((mask & UndoRecord::kABit) != 0) r.A = at[UndoRecord::registerOffset(mask, UndoRecord::kABit)];
   if ((mask & UndoRecord::kBBit) != 0) r.B = at[UndoRecord::registerOffset(mask, UndoRecord::kBBit)];
   if ((mask & UndoRecord::kCcrBit) != 0) r.CCR = at[UndoRecord::registerOffset(mask, UndoRecord::kCcrBit)];
+}
+
+// The same, the marks included.
+void readRegisters(const std::uint8_t* at, unsigned mask, Registers& r) {
+  readRegisterFields(at, mask, r);
   if ((mask & UndoRecord::kMarksBit) != 0) r.marks = at[UndoRecord::registerOffset(mask, UndoRecord::kMarksBit)];
 }
 
@@ -206,20 +213,12 @@ void History::restore(const Record& r, MachineState& s) {
     readRegisters(r.start, r.mask, registers);
     setRegisters(s, registers);
   } else {
-    // An instruction's record: the registers its opcode writes, the marks when it can
-    // change them.
-    const unsigned m = r.mask;
-    const std::uint8_t* at = r.start;
-    if ((m & UndoRecord::kPcBit) != 0) s.PC = read16(at + UndoRecord::registerOffset(m, UndoRecord::kPcBit));
-    if ((m & UndoRecord::kSpBit) != 0) s.SP = read16(at + UndoRecord::registerOffset(m, UndoRecord::kSpBit));
-    if ((m & UndoRecord::kXBit) != 0) s.X = read16(at + UndoRecord::registerOffset(m, UndoRecord::kXBit));
-    if ((m & UndoRecord::kYBit) != 0) s.Y = read16(at + UndoRecord::registerOffset(m, UndoRecord::kYBit));
-    if ((m & UndoRecord::kABit) != 0) s.A = at[UndoRecord::registerOffset(m, UndoRecord::kABit)];
-    if ((m & UndoRecord::kBBit) != 0) s.B = at[UndoRecord::registerOffset(m, UndoRecord::kBBit)];
-    if ((m & UndoRecord::kCcrBit) != 0) s.CCR = at[UndoRecord::registerOffset(m, UndoRecord::kCcrBit)];
-    if ((m & UndoRecord::kMarksBit) != 0) {
+    // An instruction's record: the registers its opcode writes, straight into the machine
+    // (stepping back a long way is mostly this), and the marks when it can change them.
+    readRegisterFields(r.start, r.mask, s);
+    if ((r.mask & UndoRecord::kMarksBit) != 0) {
       Registers registers = registersOf(s);
-      registers.marks = at[UndoRecord::registerOffset(m, UndoRecord::kMarksBit)];
+      registers.marks = r.start[UndoRecord::registerOffset(r.mask, UndoRecord::kMarksBit)];
       setRegisters(s, registers);
     }
   }
