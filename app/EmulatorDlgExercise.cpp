@@ -7,7 +7,6 @@
 // through exactly that input (and Step Back to before the presets).
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "app/EmulatorDlg.h"
 #include "app/FileDialogs.h"
 #include "app/Readout.h"
+#include "app/SourceFile.h"
 #include "controls/LineNumberEdit.h"
 #include "debugger/ProgramRun.h"
 #include "exercise/CaseRun.h"
@@ -30,35 +30,6 @@ constexpr int kCheckPollMilliseconds = 10;
 
 QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The bytes of an exercise file, or none with the cause in `error`.
-std::optional<QByteArray> readExerciseBytes(const QString& path, QString& error) {
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    error = QStringLiteral("No such file or directory");
-    return std::nullopt;
-  }
-  if (!info.isFile()) {
-    error = QStringLiteral("Not a regular file");
-    return std::nullopt;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return std::nullopt;
-  }
-  const QByteArray bytes = file.read(static_cast<qint64>(kMostExerciseBytes) + 1);
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString();
-    return std::nullopt;
-  }
-  if (static_cast<std::size_t>(bytes.size()) > kMostExerciseBytes) {
-    error = QStringLiteral("The file is larger than %1 bytes; an exercise file is far smaller")
-                .arg(kMostExerciseBytes);
-    return std::nullopt;
-  }
-  return bytes;
 }
 
 // What a loaded case gives the run besides its presets, which the student supplies
@@ -111,7 +82,8 @@ void EmulatorDlg::onCheckExercise() {
 
 bool EmulatorDlg::checkExercise(const QString& path) {
   QString cause;
-  const std::optional<QByteArray> bytes = readExerciseBytes(path, cause);
+  const std::optional<QByteArray> bytes = readFileBytes(
+      path, static_cast<qint64>(kMostExerciseBytes), QStringLiteral("an exercise file has at most %1 bytes").arg(kMostExerciseBytes), cause);
   if (!bytes) {
     showFileError(QStringLiteral("opened"), path, cause);
     return false;

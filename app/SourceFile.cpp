@@ -14,8 +14,8 @@ QString describe(std::errc code) {
   return QString::fromStdString(std::make_error_code(code).message());
 }
 
-// Why the path is not a file the editor can read, or an empty text when it is one.
-QString unsuitable(const QString& path, qint64& size) {
+// Why the path is not a file of at most `most` bytes, or an empty text when it is one.
+QString unsuitable(const QString& path, qint64 most, const QString& limit, qint64& size) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path native(QFile::encodeName(path).toStdString());
@@ -27,19 +27,15 @@ QString unsuitable(const QString& path, qint64& size) {
   const auto bytes = fs::file_size(native, ec);
   if (ec) return QString::fromStdString(ec.message());
   size = static_cast<qint64>(bytes);
-  if (size > kMaxSourceBytes) {
-    return QStringLiteral("The file has %1 bytes; the editor takes files of at most %2 bytes")
-        .arg(size)
-        .arg(kMaxSourceBytes);
-  }
+  if (size > most) return QStringLiteral("The file has %1 bytes; %2").arg(size).arg(limit);
   return {};
 }
 
 }  // namespace
 
-std::optional<LoadedFile> readSourceFile(const QString& path, QString& error) {
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 most, const QString& limit, QString& error) {
   qint64 size = 0;
-  error = unsuitable(path, size);
+  error = unsuitable(path, most, limit, size);
   if (!error.isEmpty()) return std::nullopt;
 
   QFile file(path);
@@ -48,15 +44,23 @@ std::optional<LoadedFile> readSourceFile(const QString& path, QString& error) {
     return std::nullopt;
   }
   // Never more than the limit, even if the file grew since its size was taken.
-  const QByteArray bytes = file.read(kMaxSourceBytes + 1);
+  QByteArray bytes = file.read(most + 1);
   if (file.error() != QFileDevice::NoError) {
     error = file.errorString();
     return std::nullopt;
   }
-  if (bytes.size() > kMaxSourceBytes) {
-    error = QStringLiteral("The file grew beyond %1 bytes while it was read").arg(kMaxSourceBytes);
+  if (bytes.size() > most) {
+    error = QStringLiteral("The file grew beyond %1 bytes while it was read").arg(most);
     return std::nullopt;
   }
+  return bytes;
+}
+
+std::optional<LoadedFile> readSourceFile(const QString& path, QString& error) {
+  const std::optional<QByteArray> read = readFileBytes(
+      path, kMaxSourceBytes, QStringLiteral("the editor takes files of at most %1 bytes").arg(kMaxSourceBytes), error);
+  if (!read) return std::nullopt;
+  const QByteArray& bytes = *read;
 
   LoadedFile loaded{decodeFileText(bytes), bytes.size()};
   if (const qsizetype longest = longestLine(loaded.text.text); longest > kMaxLineLength) {

@@ -24,6 +24,10 @@ struct LoadedFile {
   qint64 bytesRead = 0;  // the file's length, the bytes after a zero byte included
 };
 
+// The whole file, or none with the cause in `error`: anything but a regular file is refused,
+// and so is a file of more than `most` bytes, with `limit` saying what takes at most that.
+std::optional<QByteArray> readFileBytes(const QString& path, qint64 most, const QString& limit, QString& error);
+
 // The file's text, or none with the cause in `error`.
 std::optional<LoadedFile> readSourceFile(const QString& path, QString& error);
 
