@@ -189,6 +189,7 @@ class EmulatorDlg : public QDialog {
 
   // --- Step, Run, Stop (EmulatorDlgRun.cpp) ---
   bool assembleIfModified(bool restoreBanner);
+  bool showAssembly(const AssemblyResult& result, bool restoreBanner);
   void executeAndShow();
   void runPass();
   void showInstruction(std::uint16_t ir);

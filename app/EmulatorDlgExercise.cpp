@@ -146,16 +146,8 @@ bool EmulatorDlg::loadFailingCase(int index) {
   updateData(true);
   const exercise::Preparation prepared =
       exercise::prepareCase(debugger_, exercise, c, assemblerSource(sourceText_, fileFormat_.encoding));
-  if (!prepared.assembly.success) {
-    // As a Step would show it: the report, the faulty line, an empty memory.
-    outputText_ = fromAssemblerText(prepared.assembly.output, fileFormat_.encoding);
-    updateData(false);
-    if (prepared.assembly.selectLine) editor_->selectLine(*prepared.assembly.selectLine);
-    renderMemory();
-    setSourceModified(true);
-    afterAssembly(false);
-    return false;
-  }
+  // A failed assembly as a Step would show it: the report, the faulty line, an empty memory.
+  if (!prepared.assembly.success) return showAssembly(prepared.assembly, false);
   // The machine holds the editor's program now, as a Step's assembly leaves it.
   setSourceModified(false);
   afterAssembly(true);

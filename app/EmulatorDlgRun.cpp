@@ -15,7 +15,11 @@ namespace tavrin {
 
 bool EmulatorDlg::assembleIfModified(bool restoreBanner) {
   if (!sourceModified()) return true;
-  const AssemblyResult result = debugger_.assemble(assemblerSource(sourceText_, fileFormat_.encoding));
+  return showAssembly(debugger_.assemble(assemblerSource(sourceText_, fileFormat_.encoding)), restoreBanner);
+}
+
+bool EmulatorDlg::showAssembly(const AssemblyResult& result, bool restoreBanner) {
+  // The assembler's report in the output pane, the faulty line selected, the new image.
   outputText_ = fromAssemblerText(result.output, fileFormat_.encoding);
   updateData(false);  // the report, and the model a .cpu line chose
   if (result.selectLine) editor_->selectLine(*result.selectLine);
