@@ -184,10 +184,8 @@ void EmulatorDlg::toggleBreakpointAtCursor() {
 // --- what the commands change -----------------------------------------------------------
 
 void EmulatorDlg::beginCommand() {
+  clearChanges();
   changes_.begin(*state_);
-  changedBytes_.clear();
-  for (const RegisterReadout& r : readouts_) r.readout->setMarked(false);
-  pane_->setMarks({});
 }
 
 void EmulatorDlg::showChanges() {
