@@ -26,15 +26,6 @@
 
 namespace {
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "window_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TAVRIN_BENCH_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // Only registers change.
 const char* const kCounting =
     "        .org $100\n"
@@ -97,7 +88,6 @@ void prepare(tavrin::EmulatorDlg& window, const char* program, int tab, int spee
 }
 
 void runInWindow(benchmark::State& bench, const char* program, int tab) {
-  application();
   tavrin::EmulatorDlg window;
   prepare(window, program, tab, 0);
   auto* run = window.findChild<QPushButton*>(QStringLiteral("1002"));
@@ -108,7 +98,6 @@ void runInWindow(benchmark::State& bench, const char* program, int tab) {
 }
 
 void fastRunDisplayTab(benchmark::State& bench) {
-  application();
   tavrin::EmulatorDlg window;
   prepare(window, kScreenEvery1000, 1, 1);
   auto* run = window.findChild<QPushButton*>(QStringLiteral("1002"));
@@ -156,4 +145,15 @@ BENCHMARK(displayTabWriting)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(referenceTab)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fastRunDisplayTab)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-BENCHMARK_MAIN();
+// The application lives on main's stack: a static one would be destroyed after Qt's own
+// globals at exit, and its input devices with it, which crashes.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TAVRIN_BENCH_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
