@@ -6,12 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tavrin::test {
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input) {
+                         const std::string& input, std::chrono::milliseconds limit) {
   ProcessResult result;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
@@ -32,6 +33,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   close(out[1]);
   close(err[1]);
   signal(SIGPIPE, SIG_IGN);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + limit;
 
   std::size_t written = 0;
   int inFd = in[1];
@@ -44,7 +47,17 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   while (outOpen || errOpen) {
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
     const nfds_t count = inFd >= 0 ? 3 : 2;
-    if (poll(fds, count, -1) < 0) {
+    int wait = -1;
+    if (limit.count() > 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        kill(pid, SIGKILL);
+        result.timedOut = true;
+        break;
+      }
+      wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 60'000));
+    }
+    if (poll(fds, count, wait) < 0) {
       if (errno == EINTR) continue;
       break;
     }

@@ -3,6 +3,7 @@
 // Runs a program as a child process with the given standard input and collects its
 // standard output, standard error and exit status.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@ struct ProcessResult {
   int status = -1;  // the exit status, or -1 when the process did not exit normally
   std::string out;
   std::string err;
+  bool timedOut = false;  // killed because it ran longer than the limit
 };
 
+// A child still running after `limit` (when it is not zero) is killed, so that a test of
+// something that must not block fails instead of hanging the suite.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = {});
+                         const std::string& input = {}, std::chrono::milliseconds limit = {});
 
 }  // namespace tavrin::test
