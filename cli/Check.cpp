@@ -21,7 +21,7 @@ exercise::ProgramSource programSource(const std::string& path) {
   exercise::ProgramSource program;
   program.name = path;
   std::string error;
-  if (!readFile(path, program.text, error)) {
+  if (!readFile(path, io::kSourceLimit, program.text, error)) {
     program.error = "cannot read " + error;
   } else if (program.text.find('\0') != std::string::npos) {
     program.error = "holds a zero byte: a memory image or another binary file, not assembly source";
@@ -46,7 +46,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
   }
   std::string text;
   std::string error;
-  if (!readFile(options.exercise, text, error)) {
+  if (!readFile(options.exercise, io::kExerciseFileLimit, text, error)) {
     err << "tavrin-cli: cannot read " << error << "\n";
     return kCannotCheck;
   }

@@ -411,7 +411,7 @@ int runDebug(const Options& o, std::istream& in, std::ostream& out, std::ostream
   if (!o.script.empty()) {
     std::string text;
     std::string error;
-    if (!readFile(o.script, text, error)) {
+    if (!readFile(o.script, io::kScriptLimit, text, error)) {
       err << "tavrin-cli: cannot read " << error << "\n";
       return kExitUsage;
     }

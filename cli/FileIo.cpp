@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <utility>
 
 namespace tavrin::cli {
 
@@ -14,30 +14,17 @@ bool failWith(std::string& error, const std::string& path, int code) {
   return false;
 }
 
-bool readStream(std::FILE* in, std::string& bytes) {
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
-  return std::ferror(in) == 0;
-}
-
 }  // namespace
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
-  if (path == "-") {
-    if (!readStream(stdin, bytes)) return failWith(error, "standard input", errno);
-    return true;
+bool readFile(const std::string& path, const io::Limit& limit, std::string& bytes, std::string& error,
+              io::Size size) {
+  io::ReadResult read = io::readFileOrInput(path, limit, size);
+  if (!read.ok()) {
+    bytes.clear();
+    error = io::inputName(path) + ": " + read.cause;
+    return false;
   }
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return failWith(error, path, errno);
-  if (S_ISDIR(info.st_mode)) return failWith(error, path, EISDIR);
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return failWith(error, path, errno);
-  const bool ok = readStream(in, bytes);
-  const int code = errno;
-  std::fclose(in);
-  if (!ok) return failWith(error, path, code);
+  bytes = std::move(read.bytes);
   return true;
 }
 

@@ -11,21 +11,18 @@ namespace tavrin::cli {
 
 namespace {
 
-bool read(const std::string& path, std::string& bytes, std::ostream& err) {
+bool read(const std::string& path, const io::Limit& limit, std::string& bytes, std::ostream& err,
+          io::Size size = io::Size::atMost) {
   std::string error;
-  if (readFile(path, bytes, error)) return true;
+  if (readFile(path, limit, bytes, error, size)) return true;
   err << "tavrin-cli: cannot read " << error << "\n";
   return false;
 }
 
 int loadImage(const ProgramOptions& p, Debugger& debugger, std::ostream& err) {
   std::string image;
-  if (!read(p.imageIn, image, err)) return kExitUsage;
-  if (image.size() != 0x10000) {
-    err << "tavrin-cli: " << p.imageIn << ": a memory image is 65536 bytes, this file has " << image.size()
-        << "\n";
-    return kExitUsage;
-  }
+  if (!read(p.imageIn, io::kImageLimit, image, err, io::Size::exactly)) return kExitUsage;
+  static_assert(io::kImageBytes == 0x10000, "an image fills the address space");
   debugger.loadImage(std::span<const std::uint8_t, 0x10000>(reinterpret_cast<const std::uint8_t*>(image.data()),
                                                            0x10000));
   // The start address belongs to the program as loaded, not to a step one could undo.
@@ -36,7 +33,7 @@ int loadImage(const ProgramOptions& p, Debugger& debugger, std::ostream& err) {
 }  // namespace
 
 bool readSource(const std::string& path, std::string& source, std::ostream& err) {
-  if (!read(path, source, err)) return false;
+  if (!read(path, io::kSourceLimit, source, err)) return false;
   const auto zero = source.find('\0');
   if (zero != std::string::npos) source.resize(zero);
   return true;
@@ -47,7 +44,7 @@ int loadProgram(const ProgramOptions& p, Debugger& debugger, std::ostream& out, 
   if (!p.imageIn.empty()) return loadImage(p, debugger, err);
 
   std::string source;
-  if (!read(p.file, source, err)) return kExitUsage;
+  if (!read(p.file, io::kSourceLimit, source, err)) return kExitUsage;
   if (source.find('\0') != std::string::npos) {
     const std::string name = p.file == "-" ? "standard input" : p.file;
     err << "tavrin-cli: " << name << " holds zero bytes, so it is no assembly source; a memory image "

@@ -341,11 +341,23 @@ TEST(Cli, HostileFiles) {
   TempFile binary(std::string("\0\x01\xFF\x80 garbage", 13));
   EXPECT_EQ(cli({"asm", binary.path()}).out, kOk);
 
-  // 50 MB: a program whose second line is one enormous comment.
-  TempFile huge("        ldaa #7\n;" + std::string(50u << 20, 'x') + "\n        staa $20\n");
+  // A program whose second line is one enormous comment: of 4 MiB in all, the most a
+  // source may have, it runs; of 50 MB it is refused unread, naming the limit.
+  const std::string first = "        ldaa #7\n;";
+  const std::string last = "\n        staa $20\n";
+  TempFile most(first + std::string((4u << 20) - first.size() - last.size(), 'x') + last);
+  const ProcessResult fits = cli({"run", "--memory", "$20:1", most.path()});
+  EXPECT_EQ(fits.status, 0);
+  EXPECT_EQ(lines(fits.out).back(), "0020: 07");
+  const std::string hugeText = first + std::string(50u << 20, 'x') + last;
+  TempFile huge(hugeText);
   const ProcessResult big = cli({"run", "--memory", "$20:1", huge.path()});
-  EXPECT_EQ(big.status, 0);
-  EXPECT_EQ(lines(big.out).back(), "0020: 07");
+  EXPECT_EQ(big.status, 2);
+  const std::string says =
+      ": The file has " + std::to_string(hugeText.size()) + " bytes; a source has at most 4 MiB";
+  EXPECT_NE(big.err.find(huge.path() + says), std::string::npos)
+      << big.err;
+  EXPECT_TRUE(big.out.empty()) << big.out;
 
   // Lines of 100,000 characters: a label, and an operand.
   TempFile longLabel(std::string(100000, 'a') + " nop\n");
