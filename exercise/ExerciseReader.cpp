@@ -2,7 +2,16 @@
 
 #include <toml++/toml.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <exception>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -10,6 +19,7 @@
 #include "assembler/NumberLiteral.h"
 #include "debugger/BreakText.h"
 #include "debugger/ProgramRun.h"
+#include "exercise/TomlScan.h"
 #include "machine/MachineState.h"
 #include "views/HexText.h"
 
@@ -336,6 +346,8 @@ CpuModel modelOf(const toml::node& node, const Scope& scope) {
   scope.fail(node.source(), "cpu", "takes \"6800\" or \"6811\", not '" + text + "'");
 }
 
+// The exercise's own keys from the table of the text before the first [[case]]; cases
+// written there as a list of tables are left in `root` for the caller.
 Exercise exerciseOf(const toml::table& root) {
   const Scope top;
   top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "max_steps", "case"});
@@ -347,17 +359,16 @@ Exercise exerciseOf(const toml::table& root) {
   if (const toml::node* steps = root.get("max_steps")) {
     exercise.maxSteps = static_cast<std::uint64_t>(top.number(*steps, "max_steps", 0, kMaxCount));
   }
-  const toml::node* cases = root.get("case");
-  if (cases == nullptr) throw FileFault{{1, 1}, "the exercise has no [[case]]"};
-  const toml::array* list = cases->as_array();
-  if (list == nullptr || list->empty() || !list->is_array_of_tables()) {
-    top.fail(cases->source(), "case", "takes [[case]] tables, one for each case");
-  }
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const Scope scope("case " + std::to_string(i + 1) + ": ");
-    exercise.cases.push_back(scope.exerciseCase(*list->get(i)->as_table(), i + 1, exercise.cpu));
-  }
   return exercise;
+}
+
+// The [[case]] tables of a table, or a fault when `case` is something else.
+const toml::array& casesOf(const toml::node& cases) {
+  const toml::array* list = cases.as_array();
+  if (list == nullptr || list->empty() || !list->is_array_of_tables()) {
+    Scope().fail(cases.source(), "case", "takes [[case]] tables, one for each case");
+  }
+  return *list;
 }
 
 std::string located(std::string_view fileName, toml::source_position at, std::string_view message) {
@@ -365,18 +376,313 @@ std::string located(std::string_view fileName, toml::source_position at, std::st
          std::string(message);
 }
 
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+class TextInput final : public ExerciseInput {
+ public:
+  explicit TextInput(std::string_view text) : text_(text) {}
+  bool rewind(std::string&) override {
+    at_ = 0;
+    return true;
+  }
+  bool line(std::string& out, std::string&) override {
+    if (at_ >= text_.size()) return false;
+    const std::size_t end = text_.find('\n', at_);
+    const std::size_t next = end == std::string_view::npos ? text_.size() : end + 1;
+    out.assign(text_.substr(at_, next - at_));
+    at_ = next;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// A regular file read in pieces, opened again for every pass.
+class FileInput final : public ExerciseInput {
+ public:
+  FileInput(std::string path, std::size_t mostBytes) : path_(std::move(path)), most_(mostBytes) {}
+  ~FileInput() override { close(); }
+  FileInput(const FileInput&) = delete;
+  FileInput& operator=(const FileInput&) = delete;
+
+  bool rewind(std::string& error) override {
+    close();
+    buffer_.clear();
+    at_ = 0;
+    total_ = 0;
+    ended_ = false;
+    // Without blocking, so that a FIFO with no writer cannot hold the open up.
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return fail(error, std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return fail(error, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) {
+      return fail(error, S_ISDIR(info.st_mode) ? "is a folder, not an exercise file" : "is not a regular file");
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    return true;
+  }
+
+  bool line(std::string& out, std::string& error) override {
+    out.clear();
+    while (true) {
+      const std::size_t end = buffer_.find('\n', at_);
+      if (end != std::string::npos) {
+        out.append(buffer_, at_, end + 1 - at_);
+        at_ = end + 1;
+        return true;
+      }
+      out.append(buffer_, at_, std::string::npos);
+      buffer_.clear();
+      at_ = 0;
+      if (ended_) return !out.empty();
+      buffer_.resize(kPiece);
+      const ssize_t n = fd_ < 0 ? 0 : ::read(fd_, buffer_.data(), kPiece);
+      if (n < 0) {
+        if (errno == EINTR) {
+          buffer_.clear();
+          continue;
+        }
+        return fail(error, std::strerror(errno));
+      }
+      buffer_.resize(static_cast<std::size_t>(n));
+      total_ += static_cast<std::size_t>(n);
+      if (total_ > most_) return fail(error, "an exercise file has at most " + sizeText(most_));
+      if (n == 0) ended_ = true;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+  bool fail(std::string& error, const std::string& cause) {
+    error = path_ + ": " + cause;
+    close();
+    return false;
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::string path_;
+  std::size_t most_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  std::size_t total_ = 0;
+  bool ended_ = false;
+};
+
+// Standard input, read once and kept, within the same limit.
+class StandardInput final : public ExerciseInput {
+ public:
+  explicit StandardInput(std::size_t mostBytes) : most_(mostBytes) {}
+  bool rewind(std::string& error) override {
+    if (!read_) {
+      read_ = true;
+      char piece[65536];
+      std::size_t n = 0;
+      while ((n = std::fread(piece, 1, sizeof piece, stdin)) > 0) {
+        if (text_.size() + n > most_) {
+          error_ = "standard input: an exercise file has at most " + sizeText(most_);
+          break;
+        }
+        text_.append(piece, n);
+      }
+      if (error_.empty() && std::ferror(stdin) != 0) error_ = std::string("standard input: ") + std::strerror(errno);
+    }
+    error = error_;
+    lines_ = TextInput(text_);
+    return error_.empty();
+  }
+  bool line(std::string& out, std::string& error) override { return lines_.line(out, error); }
+
+ private:
+  std::size_t most_;
+  bool read_ = false;
+  std::string text_;
+  std::string error_;
+  TextInput lines_{std::string_view()};
+};
+
 }  // namespace
+
+std::unique_ptr<ExerciseInput> textInput(std::string_view text) { return std::make_unique<TextInput>(text); }
+
+std::unique_ptr<ExerciseInput> fileInput(const std::string& path, std::size_t mostBytes) {
+  if (path == "-") return std::make_unique<StandardInput>(mostBytes);
+  return std::make_unique<FileInput>(path, mostBytes);
+}
+
+// The file as the TOML parser gets it: the text before the first [[case]] header, then
+// the text of each case from its header to the next, each parsed on its own and its
+// positions moved to the file's own lines. Every line passes the scan first.
+struct ExerciseStream::State {
+  ExerciseInput& input;
+  std::string fileName;
+  TomlScanner scanner;
+  std::size_t lineNumber = 0;  // of the last line read
+  std::string pending;         // a [[case]] header read ahead, the start of the next piece
+  bool havePending = false;
+  Exercise exercise;
+  std::deque<ExerciseCase> ready;
+  std::size_t casesRead = 0;
+  bool headHeldCases = false;
+  std::string error;
+
+  State(ExerciseInput& in, std::string name) : input(in), fileName(std::move(name)) {}
+
+  // The text up to the next [[case]] header (which is kept for the next piece), and the
+  // line it starts on. False at the end of the file or on a fault (error set).
+  bool piece(std::string& text, std::size_t& firstLine, bool headOnly) {
+    text.clear();
+    firstLine = lineNumber + 1;
+    if (havePending) {
+      if (headOnly) return true;  // the file starts with a case: no keys before it
+      text = std::move(pending);
+      havePending = false;
+      firstLine = lineNumber;
+    }
+    std::string line;
+    bool any = !text.empty();
+    while (input.line(line, error)) {
+      ++lineNumber;
+      bool caseHeader = false;
+      if (const auto fault = scanner.line(line, caseHeader)) {
+        error = located(fileName, {static_cast<toml::source_index>(lineNumber),
+                                   static_cast<toml::source_index>(fault->column)},
+                        fault->message);
+        return false;
+      }
+      if (caseHeader && (any || headOnly)) {
+        pending = std::move(line);
+        havePending = true;
+        return true;
+      }
+      text += line;
+      any = true;
+    }
+    if (!error.empty()) return false;
+    return any || headOnly;
+  }
+
+  // Runs `read`, turning every fault of the piece that starts at `firstLine` into the
+  // file's message.
+  template <typename Read>
+  bool guarded(std::size_t firstLine, Read&& read) {
+    const auto moved = [&](toml::source_position at) {
+      at.line = static_cast<toml::source_index>(at.line + firstLine - 1);
+      return at;
+    };
+    try {
+      read();
+      return true;
+    } catch (const toml::parse_error& e) {
+      error = located(fileName, moved(e.source().begin), e.description());
+    } catch (const FileFault& f) {
+      error = located(fileName, moved(f.at), f.message);
+    } catch (const std::exception& e) {
+      // Memory running out on a huge list, say: the file is refused, nothing ends.
+      error = located(fileName, {static_cast<toml::source_index>(firstLine), 1},
+                      std::string("cannot be read: ") + e.what());
+    }
+    return false;
+  }
+
+  void addCases(const toml::array& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::size_t number = ++casesRead;
+      const Scope scope("case " + std::to_string(number) + ": ");
+      ready.push_back(scope.exerciseCase(*list.get(i)->as_table(), number, exercise.cpu));
+    }
+  }
+};
+
+ExerciseStream::ExerciseStream(ExerciseInput& input, std::string fileName)
+    : state_(std::make_unique<State>(input, std::move(fileName))) {}
+
+ExerciseStream::~ExerciseStream() = default;
+
+bool ExerciseStream::start() {
+  State& s = *state_;
+  s.error.clear();
+  s.scanner = {};
+  s.lineNumber = 0;
+  s.pending.clear();
+  s.havePending = false;
+  s.exercise = {};
+  s.ready.clear();
+  s.casesRead = 0;
+  s.headHeldCases = false;
+  if (!s.input.rewind(s.error)) return false;
+  std::string text;
+  std::size_t firstLine = 1;
+  if (!s.piece(text, firstLine, true)) return false;
+  return s.guarded(1, [&] {
+    const toml::table root = toml::parse(text, s.fileName);
+    s.exercise = exerciseOf(root);
+    if (const toml::node* cases = root.get("case")) {
+      s.addCases(casesOf(*cases));
+      s.headHeldCases = true;
+    }
+    if (!s.headHeldCases && !s.havePending) throw FileFault{{1, 1}, "the exercise has no [[case]]"};
+  });
+}
+
+const Exercise& ExerciseStream::exercise() const { return state_->exercise; }
+
+const std::string& ExerciseStream::error() const { return state_->error; }
+
+bool ExerciseStream::next(ExerciseCase& c) {
+  State& s = *state_;
+  while (s.ready.empty()) {
+    if (!s.error.empty() || !s.havePending) return false;
+    std::string text;
+    std::size_t firstLine = 0;
+    if (!s.piece(text, firstLine, false)) return false;
+    const bool read = s.guarded(firstLine, [&] {
+      const toml::table root = toml::parse(text, s.fileName);
+      const Scope top;
+      top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "max_steps", "case"});
+      for (const auto& [key, node] : inFileOrder(root)) {
+        if (key->str() != "case") top.fail(key->source(), key->str(), "belongs before the first [[case]]");
+      }
+      const toml::node& cases = *root.get("case");
+      if (s.headHeldCases) top.fail(cases.source(), "case", "takes [[case]] tables or a list of them, not both");
+      s.addCases(casesOf(cases));
+    });
+    if (!read) return false;
+  }
+  c = std::move(s.ready.front());
+  s.ready.pop_front();
+  return true;
+}
 
 ReadResult readExercise(std::string_view text, std::string_view fileName) {
   ReadResult result;
-  try {
-    const toml::table root = toml::parse(text, fileName);
-    result.exercise = exerciseOf(root);
-  } catch (const toml::parse_error& e) {
-    result.error = located(fileName, e.source().begin, e.description());
-  } catch (const FileFault& f) {
-    result.error = located(fileName, f.at, f.message);
+  const auto input = textInput(text);
+  ExerciseStream stream(*input, std::string(fileName));
+  if (!stream.start()) {
+    result.error = stream.error();
+    return result;
   }
+  Exercise exercise = stream.exercise();
+  ExerciseCase c;
+  while (stream.next(c)) exercise.cases.push_back(std::move(c));
+  if (!stream.error().empty()) {
+    result.error = stream.error();
+    return result;
+  }
+  result.exercise = std::move(exercise);
   return result;
 }
 

@@ -28,6 +28,8 @@
 // name, the line and column, and the key: unknown keys, values of the wrong type or out of
 // range, a register the exercise's model lacks.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +45,49 @@ struct ReadResult {
 
 // `text` is the file's contents; `fileName` names it in messages.
 ReadResult readExercise(std::string_view text, std::string_view fileName);
+
+// The lines of an exercise file, from the first again whenever asked, so that a file far
+// larger than memory can be read case by case, once to check it and again to run it.
+class ExerciseInput {
+ public:
+  virtual ~ExerciseInput() = default;
+  // Back to the first line. False with the cause in `error` ("FILE: ...").
+  virtual bool rewind(std::string& error) = 0;
+  // The next line with its line break (the last line may have none). False at the end,
+  // and on a fault with its cause in `error`.
+  virtual bool line(std::string& out, std::string& error) = 0;
+};
+
+// Text held in memory; it must outlive the input.
+std::unique_ptr<ExerciseInput> textInput(std::string_view text);
+
+// A file read in pieces, at most `mostBytes` of it ("-" is standard input, which is kept
+// in memory since it cannot be read twice). Anything but a regular file is refused, so
+// that a FIFO or a device can neither block the reader nor feed it without end.
+std::unique_ptr<ExerciseInput> fileInput(const std::string& path, std::size_t mostBytes);
+
+// An exercise file read a case at a time: start() reads the keys before the first
+// [[case]] and next() each case in turn, every fault reported as readExercise reports it,
+// with the line numbers of the whole file. Only the case being read is held in memory.
+class ExerciseStream {
+ public:
+  ExerciseStream(ExerciseInput& input, std::string fileName);
+  ~ExerciseStream();
+  ExerciseStream(const ExerciseStream&) = delete;
+  ExerciseStream& operator=(const ExerciseStream&) = delete;
+
+  // From the start of the file again. False on a fault (error()).
+  bool start();
+  // The exercise's own keys after start(); its cases are not read into it.
+  [[nodiscard]] const Exercise& exercise() const;
+  // The next case, numbered from 1 in the file's order. False at the end, or on a fault
+  // (error() is not empty then).
+  bool next(ExerciseCase& c);
+  [[nodiscard]] const std::string& error() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace tavrin::exercise

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exercise/ExerciseReader.h"
+#include "exercise/TomlScan.h"
 
 using namespace tavrin;
 using namespace tavrin::exercise;
@@ -264,6 +265,104 @@ TEST(ExerciseReader, HostileFilesAreRefusedWithAMessage) {
   for (int i = 0; i < 70000; ++i) bytes += "1,";
   EXPECT_EQ(errorOf("[[case]]\nmemory = { lab = [" + bytes + "] }\n"),
             "ex.toml:2:18: case 1: key 'memory.lab': takes at most 65536 bytes");
+}
+
+// Keys of tens of thousands of parts and lists nested as deep once made the TOML parser
+// recurse until the stack ran out. The scan before it refuses them with the line, the
+// column and the limit.
+TEST(ExerciseReader, KeysAndNestingBeyondTheLimitsAreRefusedBeforeParsing) {
+  auto repeat = [](const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+  };
+  const std::string parts = "a dotted key of more than 64 parts, more than any exercise needs";
+  const std::string nested = "lists and tables nested more than 64 deep, more than any exercise needs";
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      // 31,000 parts; the 64th dot makes the 65th part.
+      {repeat("a.", 31000) + "a = 1\n[[case]]\n", "ex.toml:1:128: " + parts},
+      {"title = \"x\"\n[" + repeat("a.", 31000) + "a]\n", "ex.toml:2:129: " + parts},
+      {"[[case]]\n[[" + repeat("a.", 31000) + "a]]\n", "ex.toml:2:130: " + parts},
+      {"[[case]]\n" + repeat("\"a\" . ", 100) + "b = 1\n", "ex.toml:2:383: " + parts},
+      {"[[case]]\nmemory = { " + repeat("'$1'.", 70) + "x = 1 }\n", "ex.toml:2:331: " + parts},
+      {"x = " + repeat("[", 31000) + repeat("]", 31000) + "\n", "ex.toml:1:69: " + nested},
+      {"x=" + repeat("{a=", 31000) + "1" + repeat("}", 31000) + "\n", "ex.toml:1:195: " + nested},
+      {"x = " + repeat("[{a=", 40) + "\n", "ex.toml:1:133: " + nested},
+      // A list may go on over many lines.
+      {"[[case]]\nirq_at = [\n" + repeat("[\n", 70), "ex.toml:66:1: " + nested},
+      // A case far down the file: the line is the file's own.
+      {repeat("[[case]]\n", 500) + "memory = " + repeat("{", 65) + "\n", "ex.toml:501:74: " + nested},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text.substr(0, 60));
+    EXPECT_EQ(errorOf(r.text), r.error);
+  }
+
+  // At the limits the parser reads the file and the reader names what is wrong with it.
+  std::string deepest = "x = ";
+  for (int level = 0; level < kMostNesting; ++level) deepest += "{" + repeat("a.", kMostKeyParts - 1) + "a = ";
+  deepest += "1" + repeat("}", kMostNesting) + "\n[[case]]\n";
+  EXPECT_EQ(errorOf(deepest), "ex.toml:1:1: unknown key 'x' (known here: title, cpu, cpu_strict, max_steps, case)");
+  EXPECT_EQ(errorOf("[" + repeat("a.", kMostKeyParts - 1) + "a]\n[[case]]\n"),
+            "ex.toml:1:2: unknown key 'a' (known here: title, cpu, cpu_strict, max_steps, case)");
+}
+
+// Brackets, dots and [[case]] inside strings and comments are text: they neither count
+// toward the limits nor start a case.
+TEST(ExerciseReader, StringsAndCommentsAreNotScannedAsKeys) {
+  const std::string brackets(200, '[');
+  const std::string dots(200, '.');
+  struct Row {
+    std::string text;
+    std::string title;
+    std::size_t cases;
+  };
+  const Row rows[] = {
+      {"title = \"" + brackets + dots + "\"\n[[case]]\n", brackets + dots, 1},
+      {"title = '" + brackets + "\\'\n[[case]]\n", brackets + "\\", 1},
+      {"title = \"\\\"" + brackets + "\"\n[[case]]\n", "\"" + brackets, 1},
+      {"# " + brackets + dots + "\n[[case]] # " + brackets + "\n", "", 1},
+      {"title = \"\"\"\n[[case]]\n" + brackets + "\n\"\"\"\n[[case]]\n", "[[case]]\n" + brackets + "\n", 1},
+      {"title = '''\n[[case]]\n" + dots + "'''\n[[case]]\n", "[[case]]\n" + dots, 1},
+      // Up to two quotes right before the closing three belong to the string.
+      {"title = \"\"\"a\"\"\"\"\"\n[[case]]\n", "a\"\"", 1},
+      {"[[case]]\nname = \"\"\"\n[[case]]\n\"\"\"\n[[case]]\n", "", 2},
+      // Headers written in other ways, and line breaks of two characters.
+      {"[[ case ]]\n[[\"case\"]]\n[['case']]\n", "", 3},
+      {"title = \"t\"\r\n[[case]]\r\nname = \"a\"\r\n[[case]]\r\n", "t", 2},
+      // Cases as a list of tables.
+      {"case = [{ name = \"a\" }, { name = \"b\" }]\n", "", 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text.substr(0, 80));
+    const Exercise e = read(r.text);
+    EXPECT_EQ(e.title, r.title);
+    EXPECT_EQ(e.cases.size(), r.cases);
+  }
+  EXPECT_EQ(read("[[case]]\nname = \"\"\"\n[[case]]\n\"\"\"\n[[case]]\n").cases[0].name, "[[case]]\n");
+}
+
+// The cases are read one at a time; what lies after them is still the file's.
+TEST(ExerciseReader, TablesAfterTheCasesAreTheFilesOwn) {
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"[[case]]\n[[case]]\n[extra]\n",
+       "ex.toml:3:2: unknown key 'extra' (known here: title, cpu, cpu_strict, max_steps, case)"},
+      {"[[case]]\n[title]\n", "ex.toml:2:2: key 'title': belongs before the first [[case]]"},
+      {"case = [{}]\n[[case]]\n", "ex.toml:2:1: key 'case': takes [[case]] tables or a list of them, not both"},
+      {"[[case]]\n[case]\n", "ex.toml:2:"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(errorOf(r.text).substr(0, r.error.size()), r.error);
+  }
 }
 
 }  // namespace
