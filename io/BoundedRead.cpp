@@ -97,12 +97,15 @@ ReadResult readOpen(int fd, const struct stat& info, const Limit& limit, Size si
   // One byte more than the limit tells a file at the limit from a longer one.
   const std::size_t most =
       limit.bytes < std::numeric_limits<std::size_t>::max() ? limit.bytes + 1 : limit.bytes;
+  // A file already longer than the limit is refused unread.
+  if (expected > limit.bytes) {
+    return refused(ReadFault::tooLong, withLimit("The file has " + std::to_string(expected) + " bytes", limit));
+  }
   ReadResult result;
   if (const int code = readAtMost(fd, most, expected, result.bytes); code != 0) return systemFault(code);
+  // Standard input, or a file that grew while it was read.
   if (result.bytes.size() > limit.bytes) {
-    const std::string count = expected > limit.bytes ? "The file has " + std::to_string(expected) + " bytes"
-                                                     : "More than " + std::to_string(limit.bytes) + " bytes";
-    return refused(ReadFault::tooLong, withLimit(count, limit));
+    return refused(ReadFault::tooLong, withLimit("More than " + std::to_string(limit.bytes) + " bytes", limit));
   }
   if (size == Size::exactly && result.bytes.size() < limit.bytes) {
     return refused(ReadFault::tooShort,
