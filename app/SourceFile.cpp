@@ -3,57 +3,22 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <string>
+
+#include "io/BoundedRead.h"
 
 namespace tavrin {
 
-namespace {
-
-QString describe(std::errc code) {
-  return QString::fromStdString(std::make_error_code(code).message());
-}
-
-// Why the path is not a file of at most `most` bytes, or an empty text when it is one.
-QString unsuitable(const QString& path, qint64 most, const QString& limit, qint64& size) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path native(QFile::encodeName(path).toStdString());
-  const fs::file_status status = fs::status(native, ec);
-  if (status.type() == fs::file_type::not_found) return describe(std::errc::no_such_file_or_directory);
-  if (ec) return QString::fromStdString(ec.message());
-  if (status.type() == fs::file_type::directory) return describe(std::errc::is_a_directory);
-  if (status.type() != fs::file_type::regular) return QStringLiteral("Not a regular file");
-  const auto bytes = fs::file_size(native, ec);
-  if (ec) return QString::fromStdString(ec.message());
-  size = static_cast<qint64>(bytes);
-  if (size > most) return QStringLiteral("The file has %1 bytes; %2").arg(size).arg(limit);
-  return {};
-}
-
-}  // namespace
-
 std::optional<QByteArray> readFileBytes(const QString& path, qint64 most, const QString& limit, QString& error) {
-  qint64 size = 0;
-  error = unsuitable(path, most, limit, size);
-  if (!error.isEmpty()) return std::nullopt;
-
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
+  const std::string words = limit.toStdString();
+  const io::Limit bound{static_cast<std::size_t>(std::max<qint64>(most, 0)), words};
+  const io::ReadResult read = io::readFile(QFile::encodeName(path).toStdString(), bound);
+  if (!read.ok()) {
+    error = QString::fromStdString(read.cause);
     return std::nullopt;
   }
-  // Never more than the limit, even if the file grew since its size was taken.
-  QByteArray bytes = file.read(most + 1);
-  if (file.error() != QFileDevice::NoError) {
-    error = file.errorString();
-    return std::nullopt;
-  }
-  if (bytes.size() > most) {
-    error = QStringLiteral("The file grew beyond %1 bytes while it was read").arg(most);
-    return std::nullopt;
-  }
-  return bytes;
+  return QByteArray(read.bytes.data(), static_cast<qsizetype>(read.bytes.size()));
 }
 
 std::optional<LoadedFile> readSourceFile(const QString& path, QString& error) {

@@ -13,10 +13,11 @@
 #include <optional>
 
 #include "app/FileText.h"
+#include "io/Limits.h"
 
 namespace tavrin {
 
-inline constexpr qint64 kMaxSourceBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxSourceBytes = static_cast<qint64>(io::kMostSourceBytes);
 inline constexpr qsizetype kMaxLineLength = 16384;
 
 struct LoadedFile {
@@ -24,8 +25,9 @@ struct LoadedFile {
   qint64 bytesRead = 0;  // the file's length, the bytes after a zero byte included
 };
 
-// The whole file, or none with the cause in `error`: anything but a regular file is refused,
-// and so is a file of more than `most` bytes, with `limit` saying what takes at most that.
+// The whole file, or none with the cause in `error`: anything but a regular file is refused
+// without waiting on it, and so is a file of more than `most` bytes, with `limit` saying
+// what takes at most that. Only one byte more than `most` is ever read.
 std::optional<QByteArray> readFileBytes(const QString& path, qint64 most, const QString& limit, QString& error);
 
 // The file's text, or none with the cause in `error`.
