@@ -1,4 +1,5 @@
-// The debugger's Run loop with the history recorded and without it, and stepping back.
+// The debugger's Run loop with the history recorded and without it, stepping with the
+// longest records, and stepping back.
 // The same two loops as the CPU benchmark, run through Debugger::runSlice in slices of
 // 1,000 instructions (what a front end does between two looks at its events). The long
 // run records 100 million instructions and reports the process's peak memory: run it in
@@ -41,6 +42,15 @@ loop    ldaa 0,x
         bra start
 )";
 
+// SWI's vector leads back to the LDS before it: the longest records there are, SWI's
+// frame, every other instruction.
+constexpr std::string_view kSwiEveryOther = R"(
+        .setw $FFFE,start
+        .setw $FFFA,start
+start   lds #$E000
+        swi
+)";
+
 struct Machine {
   std::unique_ptr<MachineState> state = std::make_unique<MachineState>();
   Debugger debugger{*state};
@@ -78,6 +88,24 @@ void stepBack(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * 1'000'000);
 }
 
+// One instruction at a time, as the console's step and the window's Step record them,
+// each with the opening of its stretch: the longest steps. bytes_per_step is what the
+// history's promise rests on (at most History::kMostInstructionStepBytes).
+void steppedWorstRecorded(benchmark::State& bench) {
+  Machine m(kSwiEveryOther, CpuModel::M6811, true);
+  double bytesPerStep = 0;
+  for (auto _ : bench) {
+    if (m.debugger.historySteps() > 8'000'000) m.debugger.reset();
+    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(m.debugger.step());
+    if (m.debugger.history().bytesUsed() > (std::size_t{64} << 20)) {
+      bytesPerStep = static_cast<double>(m.debugger.history().bytesUsed()) /
+                     static_cast<double>(m.debugger.historySteps());
+    }
+  }
+  bench.counters["bytes_per_step"] = bytesPerStep;
+  bench.SetItemsProcessed(bench.iterations() * 1000);
+}
+
 // The process's peak resident memory in MiB (VmHWM), 0 where the system does not say.
 double peakMiB() {
   std::ifstream status("/proc/self/status");
@@ -109,6 +137,7 @@ BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6800_plain, kMemoryHeavy, CpuModel::M6
 BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6800_recorded, kMemoryHeavy, CpuModel::M6800, true);
 BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6811_plain, kMemoryHeavy, CpuModel::M6811, false);
 BENCHMARK_CAPTURE(runSlices, memoryHeavy_M6811_recorded, kMemoryHeavy, CpuModel::M6811, true);
+BENCHMARK(steppedWorstRecorded);
 BENCHMARK(stepBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(longRunRecorded)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -60,8 +60,8 @@ struct NoJournal {
 
 // Writes the undo records (History.h) straight into the history's current chunk, through
 // one cursor: each stretch opens with the whole state and the interrupt entry before its
-// first instruction; each instruction's record holds what its opcode can change, its
-// length and cycles constants of the opcode.
+// first instruction, or with only the marks when no interrupt entered; each instruction's
+// record holds what its opcode can change, its length and cycles constants of the opcode.
 class HistoryJournal {
  public:
   explicit HistoryJournal(History& history) : history_(&history) {}
@@ -73,8 +73,15 @@ class HistoryJournal {
     UndoRecord::writeEverything(at_, s.PC, s.SP, s.X, s.Y, s.A, s.B, s.CCR, u8(s.openingMarks()));
     at_ += UndoRecord::registerBytes(UndoRecord::kEverything);
   }
-  // Closes it: the entry, if one came, added `cycles`.
+  // Closes it: the entry, if one came, added `cycles`. Without one the registers are
+  // the first instruction's record's to hold, and only the marks stay.
   [[gnu::always_inline]] void opened(unsigned cycles) {
+    if (cycles == 0) {
+      opening_[0] = opening_[UndoRecord::registerOffset(UndoRecord::kEverything, UndoRecord::kMarksBit)];
+      opening_[1] = UndoRecord::kShortOpening;
+      at_ = opening_ + UndoRecord::kShortOpeningBytes;
+      return;
+    }
     const std::uint32_t after =
         UndoRecord::afterWord(static_cast<unsigned>(at_ - opening_), cycles, true, UndoRecord::kEverything);
     std::memcpy(at_, &after, sizeof after);
@@ -102,9 +109,16 @@ class HistoryJournal {
     at_[2] = old;
     at_ += UndoRecord::kWriteSize;
   }
-  // The record ends in its shape's number.
+  // The record ends in its shape's number. The bytes written, noted as the long form
+  // holds them, are packed behind the first one's address.
   template <std::uint8_t Shape>
   [[gnu::always_inline]] void end() {
+    constexpr unsigned kStores = kShapes.shapes[Shape].stores;
+    if constexpr (kStores > 1) {
+      std::uint8_t* const first = at_ - kStores * UndoRecord::kWriteSize;
+      for (unsigned i = 1; i < kStores; ++i) first[2 + i] = first[2 + i * UndoRecord::kWriteSize];
+      at_ = first + UndoRecord::storedBytes(kStores);
+    }
     *at_++ = Shape;
   }
   // At most `n`, and no more instructions than the chunk has room for (a new chunk when it
@@ -129,6 +143,7 @@ class HistoryJournal {
   static constexpr std::size_t kOpeningBytes =
       UndoRecord::registerBytes(UndoRecord::kEverything) + 9 * UndoRecord::kWriteSize + UndoRecord::kLongTail;
   static constexpr std::size_t kMostBytes = UndoRecord::registerBytes(UndoRecord::kEverything) + 9 * UndoRecord::kWriteSize + 1;
+  static_assert(kOpeningBytes + kMostBytes == History::kStretchRoom);
 
   static void write16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
   template <unsigned Mask, std::uint8_t Bit>

@@ -168,6 +168,15 @@ History::Record History::recordBefore(const std::uint8_t* end) {
   Record r{};
   const std::uint8_t code = end[-1];
   std::size_t length = 0;
+  std::size_t written = 0;  // the bytes of the writes
+  if (code == UndoRecord::kShortOpening) {
+    r.mask = UndoRecord::kMarksBit;
+    r.opening = true;
+    r.size = UndoRecord::kShortOpeningBytes;
+    r.start = end - r.size;
+    r.writes = end - 1;
+    return r;
+  }
   if (code == UndoRecord::kLongForm) {
     std::uint32_t after = 0;
     std::memcpy(&after, end - UndoRecord::kLongTail, sizeof after);
@@ -176,17 +185,28 @@ History::Record History::recordBefore(const std::uint8_t* end) {
     r.opening = (after >> 23 & 1) != 0;
     r.mask = after >> 24;
     r.size = length + UndoRecord::kLongTail;
+    written = length - UndoRecord::registerBytes(r.mask);
+    r.count = written / UndoRecord::kWriteSize;
   } else {
     const batch::RecordShape& shape = batch::kShapes.shapes[code];
     r.mask = shape.mask;
     r.cycles = shape.cycles;
-    length = UndoRecord::registerBytes(shape.mask) + shape.stores * UndoRecord::kWriteSize;
-    r.size = length + 1;
+    r.count = shape.stores;
+    r.step = shape.step;
+    written = UndoRecord::storedBytes(shape.stores);
+    r.size = UndoRecord::registerBytes(shape.mask) + written + 1;
   }
   r.start = end - r.size;
   r.writes = r.start + UndoRecord::registerBytes(r.mask);
-  r.count = (length - UndoRecord::registerBytes(r.mask)) / UndoRecord::kWriteSize;
   return r;
+}
+
+History::Write History::writeOf(const Record& r, std::size_t k) {
+  if (r.step == 0) {
+    const std::uint8_t* w = r.writes + k * UndoRecord::kWriteSize;
+    return {addressOf(w), w[2]};
+  }
+  return {static_cast<std::uint16_t>(addressOf(r.writes) + k * r.step), r.writes[2 + k]};
 }
 
 bool History::lastStep(Record (&records)[2], int& count) const {
@@ -205,8 +225,8 @@ bool History::lastStep(Record (&records)[2], int& count) const {
 void History::restore(const Record& r, MachineState& s) {
   // The bytes in reverse order of writing, so a byte written twice gets its first old value.
   for (std::size_t i = r.count; i-- > 0;) {
-    const std::uint8_t* w = r.writes + i * UndoRecord::kWriteSize;
-    s.memory[addressOf(w)] = w[2];
+    const Write w = writeOf(r, i);
+    s.memory[w.address] = w.old;
   }
   if (r.mask == UndoRecord::kEverything) {
     Registers registers{};
@@ -266,11 +286,10 @@ ChangeSet History::lastChange(const MachineState& s) const {
   std::bitset<0x10000> seen;
   for (int i = count; i-- > 0;) {
     for (std::size_t k = 0; k < records[i].count; ++k) {
-      const std::uint8_t* w = records[i].writes + k * UndoRecord::kWriteSize;
-      const std::uint16_t address = addressOf(w);
-      if (seen.test(address)) continue;
-      seen.set(address);
-      if (s.memory[address] != w[2]) change.bytes.push_back(address);
+      const Write w = writeOf(records[i], k);
+      if (seen.test(w.address)) continue;
+      seen.set(w.address);
+      if (s.memory[w.address] != w.old) change.bytes.push_back(w.address);
     }
   }
   return change;

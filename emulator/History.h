@@ -10,8 +10,11 @@
 // Records are packed into chunks of 1 MiB; when the journal holds more than its budget
 // the oldest chunk is dropped, so the history reaches back as far as the budget allows.
 // The memory of chunks that go is kept for new ones, never more than the budget in all.
-// An instruction's record is 6 to 16 bytes plus 3 for each byte written: the default
-// budget of 256 MiB holds more than ten million instructions of any program.
+// An instruction's step takes at most kMostInstructionStepBytes (19: SWI on the M6811 as
+// a stretch of its own), so the default budget of 256 MiB holds more than fourteen million
+// instructions of any program (guaranteedSteps()). An interrupt's entry adds its frame to
+// the step of the instruction after it, and a change from outside takes 17 bytes and 3 for
+// each byte it writes: a request or an edit costs more than an instruction.
 //
 // The CPU core writes the records of the instructions it executes straight into the
 // current chunk (room(), appended()); everything else goes through begin() and end().
@@ -40,17 +43,22 @@ struct ChangeSet {
 // History's chunks. First the registers the record holds, in this order, each present when
 // its bit is in the record's mask: PC and SP, X and Y (16 bits each, in the machine's own
 // byte order: a journal is never stored), A, B, CCR and the marks (a byte each). Then the
-// old value of each byte written, in write order: address high, address low, old byte.
-// Then, in the long form, the After word (the bytes before it, 16 bits; the cycles the
-// record adds, 7 bits; the opening bit; the mask) and the byte kLongForm; or, for an
-// instruction, one byte: the number of its opcode's shape (RecordShapes.h), which gives
-// the mask, the bytes written and the cycles. The last record is read from the end of its
-// chunk backwards.
+// old values of the bytes written. Then, in the long form, the After word (the bytes
+// before it, 16 bits; the cycles the record adds, 7 bits; the opening bit; the mask) and
+// the byte kLongForm; or, for an instruction, one byte: the number of its opcode's shape
+// (RecordShapes.h), which gives the mask, the bytes written, the order of their addresses
+// and the cycles. The last record is read from the end of its chunk backwards.
+//
+// The long form holds each byte written as address high, address low, old byte, in write
+// order. An instruction writes its bytes at consecutive addresses (a stack frame or a
+// return address downwards, a 16-bit store upwards): its record holds the address of the
+// first once, then the old bytes in write order.
 //
 // A step is one record, or an opening record and the record after it: the CPU core opens
-// each stretch of instructions with the whole state and the interrupt entry's bytes, in
-// the long form, so that the records of the instructions themselves hold only the
-// registers their opcode can change.
+// each stretch of instructions with the state the instructions' records do not hold, so
+// that those hold only the registers their opcode can change. An opening with an
+// interrupt entry holds the whole state and the entry's bytes, in the long form; one
+// without holds only the marks, as the two bytes marks, kShortOpening.
 struct UndoRecord {
   static constexpr std::uint8_t kPcBit = 0x01;
   static constexpr std::uint8_t kSpBit = 0x02;
@@ -62,9 +70,13 @@ struct UndoRecord {
   static constexpr std::uint8_t kMarksBit = 0x80;
   static constexpr std::uint8_t kEverything = 0xFF;
 
-  static constexpr std::size_t kWriteSize = 3;
+  static constexpr std::size_t kWriteSize = 3;  // a byte written, in the long form
   static constexpr std::uint8_t kLongForm = 0xFF;
   static constexpr std::size_t kLongTail = 5;  // the After word and kLongForm
+  static constexpr std::uint8_t kShortOpening = 0xFE;
+  static constexpr std::size_t kShortOpeningBytes = 2;
+  // The bytes an instruction's record gives the `stores` bytes it wrote.
+  static constexpr std::size_t storedBytes(unsigned stores) { return stores == 0 ? 0 : 2 + stores; }
   static constexpr auto kRegisterBytes = [] {
     std::array<std::uint8_t, 256> bytes{};
     for (unsigned mask = 0; mask < 256; ++mask) {
@@ -114,6 +126,7 @@ struct UndoRecord {
 class History {
  public:
   static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;  // 256 MiB
+  static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 
   explicit History(std::size_t budgetBytes = kDefaultBudget);
 
@@ -138,6 +151,23 @@ class History {
   // The memory the records hold: whole chunks of 1 MiB.
   [[nodiscard]] std::size_t bytesUsed() const { return chunks_.size() * kChunkSize; }
 
+  // The most bytes the step of one instruction takes without an interrupt's entry, its
+  // stretch's opening included (RecordShapes.h checks it against every opcode's shape).
+  static constexpr std::size_t kMostInstructionStepBytes = 19;
+  // The most bytes the CPU core leaves unused at the end of a chunk: the room it asks
+  // for before a stretch, an opening with an interrupt frame and the longest record as it
+  // is written before its old bytes are packed.
+  static constexpr std::size_t kStretchRoom =
+      2 * UndoRecord::registerBytes(UndoRecord::kEverything) + 2 * 9 * UndoRecord::kWriteSize +
+      UndoRecord::kLongTail + 1;
+  // The instructions a journal of `budgetBytes` holds at least once it is full, whatever
+  // the program: all chunks but the newest are full and none holds fewer steps than
+  // that many of the longest fit.
+  static constexpr std::uint64_t guaranteedSteps(std::size_t budgetBytes) {
+    const std::size_t chunks = (budgetBytes > kChunkSize ? budgetBytes : kChunkSize) / kChunkSize;
+    return (chunks - 1) * ((kChunkSize - kStretchRoom) / kMostInstructionStepBytes);
+  }
+
   // The most bytes one step from outside may write: its length must fit the After word.
   static constexpr std::size_t kMaxWrites =
       (0xFFFF - UndoRecord::registerBytes(UndoRecord::kEverything)) / UndoRecord::kWriteSize;
@@ -157,7 +187,6 @@ class History {
   void appended(const std::uint8_t* end, std::uint64_t steps);
 
  private:
-  static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 
   struct Chunk {
     std::unique_ptr<std::uint8_t[]> bytes;
@@ -178,7 +207,12 @@ class History {
     const std::uint8_t* writes;
     std::size_t count;  // of writes
     std::size_t size;   // bytes, the After word included
+    // 0: the writes in the long form; 1 or -1 (as 0xFFFF): the address of the first,
+    // then the old bytes, each at the address of the one before plus `step`.
+    std::uint16_t step;
   };
+  // The address and old value of the record's write `k`.
+  static Write writeOf(const Record& record, std::size_t k);
   // The record that ends at `end`.
   static Record recordBefore(const std::uint8_t* end);
   // The records of the last step, the later first (one or two). False when there is none.

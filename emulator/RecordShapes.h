@@ -1,11 +1,12 @@
 #pragma once
 
 // What the undo record of each opcode holds, found at compile time by running its handler
-// on a context that notes what it writes: the registers (History's mask bits) and the
-// number of bytes stored. Every opcode's record is one of a few dozen shapes (mask,
-// bytes stored, cycles); a record names its shape in its last byte, so that the record of
-// an instruction is as short as the registers it can change. Used by the CPU core's
-// journal and by History.
+// on a context that notes what it writes: the registers (History's mask bits), the
+// number of bytes stored and the step from each address stored to the next. Every
+// opcode's record is one of a few dozen shapes (mask, bytes stored, step, cycles); a
+// record names its shape in its last byte, so that the record of an instruction is as
+// short as the registers it can change and holds the address of its bytes once. Used by
+// the CPU core's journal and by History.
 
 #include <array>
 #include <cstdint>
@@ -42,8 +43,9 @@ struct Tracked {
   }
 };
 
-// A context in which a handler runs at compile time only to find the bytes it stores and
-// the registers it writes (History's mask bits). Stores do not depend on the registers;
+// A context in which a handler runs at compile time only to find the bytes it stores (how
+// many, and whether each lies next to the one before) and the registers it writes
+// (History's mask bits). Stores do not depend on the registers;
 // the registers written do, only through IDIV's and FDIV's division by zero, so the
 // handler runs on two sets of registers.
 template <CpuModel Model>
@@ -56,6 +58,9 @@ struct Tracer {
   };
   unsigned written = 0;
   unsigned stores = 0;
+  std::uint16_t last = 0;  // the address of the last store
+  std::uint16_t step = 0;  // from the first store's address to the second's
+  bool consecutive = true;  // each store's address is the one before plus `step`
   Memory memory;
   Tracked<std::uint8_t> A{0, written, UndoRecord::kABit}, B{0, written, UndoRecord::kBBit};
   Tracked<std::uint16_t> X{0, written, UndoRecord::kXBit}, Y{0, written, UndoRecord::kYBit};
@@ -77,20 +82,37 @@ struct Tracer {
     A = u8(value >> 8);
     B = u8(value);
   }
-  constexpr void store8(std::uint16_t, unsigned) { ++stores; }
+  constexpr void store8(std::uint16_t address, unsigned) {
+    if (stores == 1) step = u16(address - last);
+    if (stores > 1 && u16(address - last) != step) consecutive = false;
+    last = address;
+    ++stores;
+  }
   constexpr void displayStore(bool) {}
   constexpr void noDisplayStore() {}
   constexpr void wait() {}
   constexpr void halt() {}
 };
 
+// What a handler stores, as one run of the tracer finds it.
+struct Stores {
+  unsigned count = 0;
+  std::uint16_t step = 0;  // 1 or 0xFFFF (-1) when more than one byte is stored; 0 otherwise
+  bool consecutive = true;
+};
+
 template <CpuModel Model, unsigned Opcode>
 struct Traced {
-  static constexpr unsigned kStores = [] {
+  static constexpr Stores kTrace = [] {
     Tracer<Model> t(0, 0);
     execute::instruction<Model, Opcode>(t);
-    return t.stores;
+    return Stores{t.stores, t.stores > 1 ? t.step : u16(0), t.consecutive};
   }();
+  static constexpr unsigned kStores = kTrace.count;
+  static constexpr std::uint16_t kStep = kTrace.step;
+  // A record holds the address of the first byte stored alone: the others must follow it.
+  static_assert(kTrace.consecutive && (kStep == 0 || kStep == 1 || kStep == 0xFFFF),
+                "the bytes an instruction stores must lie at consecutive addresses");
   static constexpr unsigned kWritten = [] {
     Tracer<Model> zero(0, 0), other(1, 0x55);
     execute::instruction<Model, Opcode>(zero);
@@ -120,13 +142,18 @@ struct RecordShape {
   std::uint8_t mask = 0;
   std::uint8_t stores = 0;
   std::uint8_t cycles = 0;
+  std::uint16_t step = 0;  // from one byte stored to the next: 1, 0xFFFF (-1), or 0 for one or none
   constexpr bool operator==(const RecordShape&) const = default;
+  // The bytes of its record, the shape's number included.
+  [[nodiscard]] constexpr std::size_t bytes() const {
+    return UndoRecord::registerBytes(mask) + UndoRecord::storedBytes(stores) + 1;
+  }
 };
 
 template <CpuModel Model, unsigned Opcode>
 constexpr RecordShape shapeOf() {
   using T = Traced<Model, Opcode>;
-  return {u8(T::kMask), u8(T::kStores), opcodeInfo(Model, u16(Opcode)).cycles};
+  return {u8(T::kMask), u8(T::kStores), opcodeInfo(Model, u16(Opcode)).cycles, T::kStep};
 }
 
 struct ShapeTable {
@@ -157,7 +184,19 @@ inline constexpr ShapeTable kShapes = [] {
   addPage<CpuModel::M6811, 0xCD>(table, std::make_index_sequence<256>{});
   return table;
 }();
-static_assert(kShapes.count < UndoRecord::kLongForm, "a shape's number must fit the record's last byte");
+static_assert(kShapes.count < UndoRecord::kShortOpening, "a shape's number must fit the record's last byte");
+
+// The longest record of an instruction, of every opcode of both models.
+inline constexpr std::size_t kMostRecordBytes = [] {
+  std::size_t most = 0;
+  for (unsigned i = 0; i < kShapes.count; ++i) most = kShapes.shapes[i].bytes() > most ? kShapes.shapes[i].bytes() : most;
+  return most;
+}();
+// The history's promise rests on it: the step of an instruction is its record and, as the
+// first of a stretch without an interrupt's entry, the short opening before it.
+static_assert(UndoRecord::kShortOpeningBytes + kMostRecordBytes == History::kMostInstructionStepBytes);
+static_assert(shapeOf<CpuModel::M6811, 0x3F>().bytes() == kMostRecordBytes);  // SWI: 5 + 2 + 9 + 1
+static_assert(Traced<CpuModel::M6811, 0x3F>::kStep == 0xFFFF && Traced<CpuModel::M6800, 0xFF>::kStep == 1);  // SWI, STX
 
 template <CpuModel Model, unsigned Opcode>
 inline constexpr std::uint8_t kShapeCode = [] {
