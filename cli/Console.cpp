@@ -1,6 +1,7 @@
 #include "cli/Console.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <istream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "cli/FileIo.h"
+#include "cli/Interrupt.h"
 #include "cli/Numbers.h"
 #include "cli/Program.h"
 #include "cli/Text.h"
@@ -85,7 +87,8 @@ const VerbEntry* verbNamed(std::string_view word) {
 
 class Console {
  public:
-  Console(Debugger& debugger, std::ostream& out) : debugger_(debugger), s_(debugger.state()), out_(out) {}
+  Console(Debugger& debugger, std::ostream& out, const ConsoleLimits& limits)
+      : debugger_(debugger), s_(debugger.state()), out_(out), limits_(limits) {}
 
   void printState() { out_ << stateLine(s_, ir_) << '\n'; }
 
@@ -94,6 +97,8 @@ class Console {
     const std::vector<std::string_view> w = words(line);
     if (w.empty() || w.front()[0] == '#') return true;
     try {
+    // A Ctrl+C while no command ran was for nobody.
+    if (limits_.interrupt != nullptr) limits_.interrupt->store(false);
       const VerbEntry* entry = verbNamed(w.front());
       if (entry == nullptr) throw LineError{"unknown command '" + std::string(w.front()) + "'"};
       const std::vector<std::string_view> args(w.begin() + 1, w.end());
@@ -113,12 +118,26 @@ class Console {
  private:
   // --- reading the arguments ----------------------------------------------------------------
 
-  std::optional<std::string_view> argument(const std::vector<std::string_view>& args, std::size_t i) {
+  // Every argument is read through these two, never by index, so that a line with fewer
+  // words than a command can take never reads past them.
+  static std::optional<std::string_view> argument(const std::vector<std::string_view>& args, std::size_t i) {
     if (i < args.size()) return args[i];
     return std::nullopt;
   }
 
   std::uint64_t count(std::optional<std::string_view> text, std::uint64_t otherwise) {
+  static std::string_view needed(const std::vector<std::string_view>& args, std::size_t i, const std::string& missing) {
+    if (i >= args.size()) throw LineError{missing};
+    return args[i];
+  }
+
+  // At most the instructions one command may execute.
+  std::uint64_t capped(std::uint64_t n) const { return std::min(n, limits_.instructionsPerCommand); }
+
+  bool interrupted() const {
+    return limits_.interrupt != nullptr && limits_.interrupt->load(std::memory_order_relaxed);
+  }
+
     if (!text) return otherwise;
     std::string why;
     const auto n = readCount(*text, 1, why);
@@ -156,8 +175,7 @@ class Console {
   }
 
   std::uint16_t required(const std::vector<std::string_view>& args, const char* what, std::string_view verb) {
-    if (args.empty()) throw LineError{std::string(verb) + " needs " + what};
-    return location(args.front());
+    return location(needed(args, 0, std::string(verb) + " needs " + what));
   }
 
   // --- the commands -------------------------------------------------------------------------
@@ -166,12 +184,17 @@ class Console {
     switch (verb) {
       case Verb::Step: step(count(argument(args, 0), 1)); break;
       case Verb::Back: back(count(argument(args, 0), 1)); break;
-      case Verb::Over: debugger_.beginStepOver(breakAt_); drive(kDefaultRunLimit, false); break;
-      case Verb::Out: debugger_.beginStepOut(breakAt_); drive(kDefaultRunLimit, false); break;
-      case Verb::Run: debugger_.beginRun(breakAt_); drive(count(argument(args, 0), kDefaultRunLimit), true); break;
+      case Verb::Over: debugger_.beginStepOver(breakAt_); drive(capped(kDefaultRunLimit), false); break;
+      case Verb::Out: debugger_.beginStepOut(breakAt_); drive(capped(kDefaultRunLimit), false); break;
+      case Verb::Run: {
+        const std::uint64_t limit = count(argument(args, 0), kDefaultRunLimit);
+        debugger_.beginRun(breakAt_);
+        drive(capped(limit), true);
+        break;
+      }
       case Verb::To:
         debugger_.beginRunTo(required(args, "an address or :LINE", "to"), breakAt_);
-        drive(kDefaultRunLimit, false);
+        drive(capped(kDefaultRunLimit), false);
         break;
       case Verb::Cond: condition(argument(args, 0)); break;
       case Verb::Break: setBreakpoint(required(args, "an address or :LINE", "break")); break;
@@ -199,7 +222,14 @@ class Console {
 
   void step(std::uint64_t n) {
     if (s_.halted) throw LineError{"halted by HCF; reset starts the program again"};
-    for (std::uint64_t i = 0; i < n && !s_.halted; ++i) executed(debugger_.step());
+    n = capped(n);
+    for (std::uint64_t i = 0; i < n && !s_.halted; ++i) {
+      if (interrupted()) {
+        out_ << "stopped: interrupted\n";
+        break;
+      }
+      executed(debugger_.step());
+    }
     printState();
   }
 
@@ -222,8 +252,14 @@ class Console {
       reason = slice.reason;
       if (reason != StopReason::Budget) break;
     }
+    bool given = false;  // up, by Ctrl+C
     if (reason == StopReason::Budget) debugger_.stop();
-    if (sayWhy || reason != StopReason::TargetReached) out_ << why(reason, limit) << '\n';
+      if (interrupted()) {
+        given = true;
+        break;
+      }
+    if (given) out_ << "stopped: interrupted\n";
+    else if (sayWhy || reason != StopReason::TargetReached) out_ << why(reason, limit) << '\n';
     printState();
   }
 
@@ -248,12 +284,18 @@ class Console {
     } else if (text) {
       const BreakText parsed = parseBreakText(*text);
       switch (parsed.error) {
-        case BreakTextError::None: breakAt_ = parsed.setting; break;
+        case BreakTextError::None: break;
         case BreakTextError::NoEquals: throw LineError{"cond takes COND=VALUE or off"};
         case BreakTextError::UnknownCondition:
           throw LineError{"unknown condition in " + std::string(*text) + " (" + std::string(kBreakConditionWords) + ")"};
-        case BreakTextError::BadValue: value(text->substr(text->find('=') + 1), 0xFFFF); break;
+        case BreakTextError::BadValue:
+          value(valueText, 0xFFFF);
+          throw LineError{"'" + std::string(valueText) + "' is no number from 0 to $FFFF"};
+        case BreakTextError::CannotMatch:
+          throw LineError{"cond " + std::string(*text) + ": " + cannotMatchText(parsed.setting, valueText)};
       }
+      const auto eq = text->find('=');
+      const std::string_view valueText = eq == std::string_view::npos ? std::string_view() : text->substr(eq + 1);
     }
     out_ << "break condition " << breakText(breakAt_) << '\n';
   }
@@ -261,6 +303,12 @@ class Console {
   std::string breakpointText(std::uint16_t address) const {
     std::string text = "breakpoint " + hex::text(address, 4);
     if (s_.lineMap[address] != kNoLine) text += " (line " + std::to_string(s_.lineMap[address] + 1) + ")";
+      const BreakSetting setting = parsed.setting;
+      if (setting.condition == BreakCondition::ProgramLine && !lineHasCode(s_, setting.value)) {
+        throw LineError{"cond " + std::string(*text) + ": line " + std::to_string(setting.value) +
+                        " has no code, so it can never match"};
+      }
+      breakAt_ = setting;
     return text;
   }
 
@@ -270,7 +318,7 @@ class Console {
   }
 
   void deleteBreakpoint(const std::vector<std::string_view>& args) {
-    if (!args.empty() && lower(args.front()) == "all") {
+    if (const auto first = argument(args, 0); first && lower(*first) == "all") {
       const std::size_t n = debugger_.breakpoints().size();
       debugger_.clearBreakpoints();
       out_ << "deleted " << n << (n == 1 ? " breakpoint\n" : " breakpoints\n");
@@ -295,15 +343,26 @@ class Console {
   }
 
   void memory(const std::vector<std::string_view>& args) {
-    if (args.empty()) throw LineError{"mem needs ADDR [LEN]"};
-    const std::uint16_t from = address(args[0]);
-    const std::uint32_t length = args.size() > 1 ? value(args[1], 0x10000) : 16;
-    if (from + length > 0x10000) throw LineError{"mem " + std::string(args[0]) + " " + std::string(args[1]) + " runs past $FFFF"};
+    const std::string_view fromText = needed(args, 0, "mem needs ADDR [LEN]");
+    const std::uint16_t from = address(fromText);
+    const std::uint32_t room = 0x10000 - std::uint32_t{from};
+    const auto lengthText = argument(args, 1);
+    if (!lengthText) {
+      printMemoryRows(s_, from, std::min<std::uint32_t>(16, room), out_);
+      return;
+    }
+    const std::uint32_t length = value(*lengthText, 0x10000);
+    const std::string asked = "mem " + std::string(fromText) + " " + std::string(*lengthText);
+    if (length == 0) throw LineError{asked + " shows nothing (LEN is 1 to " + std::to_string(room) + " there)"};
+    if (length > room) throw LineError{asked + " runs past $FFFF"};
     printMemoryRows(s_, from, length, out_);
   }
+  // Without LEN, one row of up to 16 bytes that stops at $FFFF; a LEN is shown whole or
+  // refused.
 
   void disassembly(const std::vector<std::string_view>& args) {
-    std::uint32_t at = args.empty() ? s_.PC : address(args[0]);
+    const auto atText = argument(args, 0);
+    std::uint32_t at = atText ? address(*atText) : s_.PC;
     const std::uint64_t n = count(argument(args, 1), kDefaultDisassembly);
     std::uint8_t length = 0;
     for (std::uint64_t i = 0; i < n && at <= 0xFFFF; ++i, at += length) {
@@ -312,21 +371,19 @@ class Console {
   }
 
   void setRegister(const std::vector<std::string_view>& args) {
-    if (args.empty()) throw LineError{"set needs REG=VALUE"};
-    const std::string_view text = args.front();
+    const std::string_view text = needed(args, 0, "set needs REG=VALUE");
     const auto eq = text.find('=');
     if (eq == std::string_view::npos) throw LineError{"set takes REG=VALUE, not '" + std::string(text) + "'"};
     const auto reg = registerNamed(text.substr(0, eq));
     if (!reg) throw LineError{"unknown register '" + std::string(text.substr(0, eq)) + "' (A, B, D, X, Y, SP, PC or CCR)"};
-    if (!modelHasRegister(s_.cpuModel, *reg)) throw LineError{"the M6800 has no Y register"};
+    if (!modelHasRegister(s_.cpuModel, *reg)) throw LineError{noRegisterText(*reg)};
     const auto v = static_cast<std::uint16_t>(value(text.substr(eq + 1), registerBits(*reg) == 8 ? 0xFF : 0xFFFF));
     outside([&] { debugger_.setRegister(*reg, v); });
     printState();
   }
 
   void poke(const std::vector<std::string_view>& args) {
-    if (args.empty()) throw LineError{"poke needs ADDR=BYTE[,BYTE...]"};
-    const std::string_view text = args.front();
+    const std::string_view text = needed(args, 0, "poke needs ADDR=BYTE[,BYTE...]");
     const auto eq = text.find('=');
     if (eq == std::string_view::npos || eq + 1 == text.size()) {
       throw LineError{"poke takes ADDR=BYTE[,BYTE...], not '" + std::string(text) + "'"};
@@ -340,15 +397,14 @@ class Console {
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
-    if (at + bytes.size() > 0x10000) throw LineError{"poke " + std::string(text) + " runs past $FFFF"};
     outside([&] { debugger_.pokeBytes(at, bytes); });
     printMemoryRows(s_, at, static_cast<std::uint32_t>(bytes.size()), out_);
+      if (at + bytes.size() >= 0x10000) throw LineError{"poke " + std::string(text) + " runs past $FFFF"};
   }
 
   // A letter or digit stands for its key; anything longer is a virtual-key code.
   void key(const std::vector<std::string_view>& args) {
-    if (args.empty()) throw LineError{"key needs a letter, a digit or a key code"};
-    const std::string_view text = args.front();
+    const std::string_view text = needed(args, 0, "key needs a letter, a digit or a key code");
     std::uint8_t code = 0;
     if (text.size() == 1) {
       const auto k = keyCodeOfCharacter(text[0]);
@@ -405,6 +461,7 @@ class Console {
 };
 
 }  // namespace
+  ConsoleLimits limits_;
 
 int runDebug(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   std::istringstream script;
@@ -421,14 +478,16 @@ int runDebug(const Options& o, std::istream& in, std::ostream& out, std::ostream
   Debugger debugger(*state);
   if (const int status = loadProgram(o.program, debugger, out, err); status != kExitOk) return status;
 
-  Console console(debugger, out);
+void runConsole(Debugger& debugger, std::istream& commands, std::ostream& out, const ConsoleLimits& limits) {
+  Console console(debugger, out, limits);
   console.printState();
-  std::istream& commands = o.script.empty() ? in : script;
   for (std::string line; std::getline(commands, line);) {
     if (!console.answer(line)) break;
     out.flush();
-  }
+  runConsole(debugger, o.script.empty() ? in : script, out, {.interrupt = &interruptFlag()});
   return kExitOk;
+}
+  }
 }
 
 }  // namespace tavrin::cli

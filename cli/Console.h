@@ -14,11 +14,17 @@
 // After every command that executes (and after set and reset) the state line is printed:
 // the registers, CYC=<cycles since reset> and the next instruction. A run, a step over or
 // out and a run to first say why they stopped when it was not the place they aimed at. A
-// line that cannot be read gets "error: <what is wrong>" and the session goes on.
+// line that cannot be read gets "error: <what is wrong>" and the session goes on. `mem ADDR`
+// without LEN shows one row of up to 16 bytes, fewer when $FFFF comes first. Ctrl+C stops
+// the command running, which prints "stopped: interrupted" and its state line.
 
+#include <atomic>
+#include <cstdint>
 #include <iosfwd>
+#include <limits>
 
 #include "cli/Options.h"
+#include "debugger/Debugger.h"
 
 namespace tavrin::cli {
 
@@ -26,5 +32,17 @@ namespace tavrin::cli {
 // --script) until the end of the input or quit: exit 0. A program that does not load
 // exits as `run` does (1 or 2).
 int runDebug(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+struct ConsoleLimits {
+  // No command executes more instructions than this.
+  std::uint64_t instructionsPerCommand = std::numeric_limits<std::uint64_t>::max();
+  // When set and raised (Ctrl+C), the command running stops: "stopped: interrupted" and
+  // the state line. Lowered when a command starts.
+  std::atomic<bool>* interrupt = nullptr;
+};
+
+// The session itself, on a program already loaded: the state line, then one answer per
+// line of `commands` until their end or quit.
+void runConsole(Debugger& debugger, std::istream& commands, std::ostream& out, const ConsoleLimits& limits = {});
 
 }  // namespace tavrin::cli

@@ -1,7 +1,6 @@
 #include "cli/Numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "views/HexText.h"
@@ -78,13 +77,37 @@ std::optional<std::uint32_t> readValue(std::string_view text, std::uint32_t max,
 }
 
 std::optional<std::uint64_t> readCount(std::string_view text, std::uint64_t min, std::string& error) {
+  // The notations of readValue but whole numbers only: $1F, 0x1F, %11111 or 31.
+  std::string_view digits = text;
+  int radix = 10;
+  if (digits.size() > 1 && digits[0] == '$') {
+    radix = 16;
+    digits.remove_prefix(1);
+  } else if (digits.size() > 2 && digits.substr(0, 2) == "0x") {
+    radix = 16;
+    digits.remove_prefix(2);
+  } else if (digits.size() > 1 && digits[0] == '%') {
+    radix = 2;
+    digits.remove_prefix(1);
+  }
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    error = std::string(text) + " is too big (at most " +
-            std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")";
-  } else if (ec != std::errc{} || end != text.data() + text.size()) {
+  bool tooBig = false;
+  for (char c : digits) {
+    const int d = digitValue(c);
+    if (d >= radix) {
+      error = "'" + std::string(text) + "' is not a whole number";
+      return std::nullopt;
+    }
+    const auto r = static_cast<std::uint64_t>(radix);
+    const auto u = static_cast<std::uint64_t>(d);
+    if (value > (kMost - u) / r) tooBig = true;
+    else value = value * r + u;
+  }
+  if (digits.empty()) {
     error = "'" + std::string(text) + "' is not a whole number";
+  } else if (tooBig) {
+    error = std::string(text) + " is too big (at most " + std::to_string(kMost) + ")";
   } else if (value < min) {
     error = std::string(text) + " is too small (at least " + std::to_string(min) + ")";
   } else {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/Numbers.h"
+#include "cli/Text.h"
 #include "debugger/BreakText.h"
 #include "debugger/ProgramRun.h"
 
@@ -352,7 +353,7 @@ class Reader {
     std::string why;
     const auto step = readCount(text, 0, why);
     if (!step) return fail(option + " " + text + ": " + why);
-    if (*step == 0) return fail(option + " 0: the step must be at least 1 (instructions count from 1)");
+    if (*step == 0) return fail(option + " " + text + ": the step must be at least 1 (instructions count from 1)");
     out.push_back(*step);
     return true;
   }
@@ -375,6 +376,7 @@ class Reader {
     if (eq == std::string::npos) return fail("--set takes REG=VALUE, not '" + text + "'");
     const auto reg = registerNamed(std::string_view(text).substr(0, eq));
     if (!reg) return fail("unknown register in --set " + text + " (A, B, D, X, Y, SP, PC or CCR)");
+    if (!modelHasRegister(o_.program.cpu, *reg)) return fail("--set " + text + ": " + noRegisterText(*reg));
     std::string why;
     const std::uint32_t max = registerBits(*reg) == 8 ? 0xFF : 0xFFFF;
     const auto value = readValue(std::string_view(text).substr(eq + 1), max, why);
@@ -414,10 +416,14 @@ class Reader {
       case BreakTextError::UnknownCondition:
         return fail("unknown condition in --break " + text + " (" + std::string(kBreakConditionWords) + ")");
       case BreakTextError::BadValue: {
+        const std::string_view value = std::string_view(text).substr(text.find('=') + 1);
         std::string why;
-        readValue(std::string_view(text).substr(text.find('=') + 1), 0xFFFF, why);
+        if (readValue(value, 0xFFFF, why)) why = "'" + std::string(value) + "' is no number from 0 to $FFFF";
         return fail("bad value in --break " + text + ": " + why);
       }
+      case BreakTextError::CannotMatch:
+        return fail("--break " + text + ": " +
+                    cannotMatchText(parsed.setting, std::string_view(text).substr(text.find('=') + 1)));
     }
     return true;
   }

@@ -7,7 +7,9 @@
 #include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/Interrupt.h"
 #include "cli/Text.h"
+#include "debugger/BreakText.h"
 #include "debugger/Debugger.h"
 #include "debugger/ProgramRun.h"
 #include "views/DisplayView.h"
@@ -37,6 +39,7 @@ RunRequest requestOf(const Options& o) {
   request.nmiAt = o.nmiAt;
   for (char c : o.keys) request.keys.push_back(*keyCodeOfCharacter(c));
   request.stopOnSelfLoop = o.stopOnLoop;
+  request.cancel = &interruptFlag();
   return request;
 }
 
@@ -47,6 +50,11 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
   Debugger debugger(*state);
   debugger.setRecording(false);
   if (const int status = loadProgram(o.program, debugger, out, err); status != kExitOk) return status;
+  if (o.breakAt.condition == BreakCondition::ProgramLine && !lineHasCode(*state, o.breakAt.value)) {
+    err << "tavrin-cli: --break " << breakText(o.breakAt) << ": line " << o.breakAt.value
+        << " has no code, so it can never match\n";
+    return kExitUsage;
+  }
   for (const MemoryPreset& p : o.pokes) debugger.pokeBytes(p.address, p.bytes);
   for (const RegisterSetting& r : o.registers) debugger.setRegister(r.reg, r.value);
   for (std::uint16_t address : o.breakpoints) debugger.setBreakpoint(address);
@@ -59,8 +67,11 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
 
   // Why the run stopped comes before the final state, so that the last line of the two
   // streams together is still the last line of the report.
+  // A run given up by Ctrl+C ends as the step limit ends it, short of the limit.
+  const bool interrupted = outcome.end == RunEnd::StepLimit && interruptFlag().load();
   std::string stopped = stoppedText(outcome.end, *state, o.breakAt);
-  if (outcome.end == RunEnd::StepLimit) stopped += " (" + std::to_string(o.steps) + " instructions)";
+  if (interrupted) stopped = "stopped: interrupted";
+  else if (outcome.end == RunEnd::StepLimit) stopped += " (" + std::to_string(o.steps) + " instructions)";
   if (outcome.end == RunEnd::NoKeys) stopped += " (--keys has none left)";
   out.flush();
   err << stopped << '\n';
@@ -76,7 +87,7 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
                   static_cast<unsigned long long>(state->cycles));
     err << line;
   }
-  return exitStatus(outcome.end);
+  return interrupted ? kExitInterrupted : exitStatus(outcome.end);
 }
 
 }  // namespace tavrin::cli

@@ -72,6 +72,8 @@ void printMemoryRows(const MachineState& s, std::uint16_t address, std::uint32_t
   }
 }
 
+std::string noRegisterText(Register reg) { return "the M6800 has no " + std::string(registerName(reg)) + " register"; }
+
 std::string breakText(BreakSetting b) {
   switch (b.condition) {
     case BreakCondition::Disabled: return "off";

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "debugger/ProgramRun.h"
+#include "emulator/Registers.h"
 #include "emulator/RunController.h"
 #include "machine/MachineState.h"
 
@@ -31,6 +32,10 @@ std::string disassemblyLine(const MachineState& s, std::uint16_t address, std::u
 
 // Rows of 16 bytes, "0040: 05 00 ...", as the hex dump writes them.
 void printMemoryRows(const MachineState& s, std::uint16_t address, std::uint32_t length, std::ostream& out);
+
+// "the M6800 has no Y register": why a register the model lacks cannot be set, in the
+// words exercise files use for it.
+std::string noRegisterText(Register reg);
 
 // "PC=0105", "LINE=12": the Break At setting as --break takes it.
 std::string breakText(BreakSetting setting);

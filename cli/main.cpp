@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "tavrin/Version.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const Options& o = parsed.options;
+  // Ctrl+C ends a long run or console command with its report instead of the process.
+  if (o.command == Command::Run || o.command == Command::Debug) catchInterrupts();
   switch (o.command) {
     case Command::Help: std::cout << o.helpText; return kExitOk;
     case Command::Version: std::cout << "tavrin-cli " << tavrin::kVersion << "\n"; return kExitOk;

@@ -21,6 +21,17 @@ constexpr Entry kConditions[] = {
     {"MEM", BreakCondition::MemoryChanged},
 };
 
+// Whether some machine meets the setting (conditionHolds compares A and B as bytes and
+// reads line 0 as no line).
+bool canMatch(BreakSetting s) {
+  switch (s.condition) {
+    case BreakCondition::ProgramLine: return s.value >= 1;
+    case BreakCondition::AccumulatorA:
+    case BreakCondition::AccumulatorB: return s.value <= 0xFF;
+    default: return true;
+  }
+}
+
 }  // namespace
 
 BreakText parseBreakText(std::string_view text) {
@@ -39,12 +50,31 @@ BreakText parseBreakText(std::string_view text) {
   }
   const std::string_view value = text.substr(eq + 1);
   const ParsedNumber n = parseNumber(value);
-  if (value.empty() || !n.isNumber || n.value < 0 || n.value > 0xFFFF) {
+  // The assembler reads a prefix alone as 0; as a value to compare with it is a slip.
+  const bool prefixAlone = value == "$" || value == "%" || value == "0x" || value == "-";
+  if (value.empty() || prefixAlone || !n.isNumber || n.value < 0 || n.value > 0xFFFF) {
     out.error = BreakTextError::BadValue;
     return out;
   }
   out.setting = {entry->condition, static_cast<std::uint16_t>(n.value)};
+  if (!canMatch(out.setting)) out.error = BreakTextError::CannotMatch;
   return out;
+}
+
+std::string cannotMatchText(BreakSetting setting, std::string_view valueText) {
+  const std::string value(valueText);
+  switch (setting.condition) {
+    case BreakCondition::ProgramLine: return "source lines count from 1, so line " + value + " can never match";
+    case BreakCondition::AccumulatorA: return "A holds 0 to $FF, so " + value + " can never match";
+    case BreakCondition::AccumulatorB: return "B holds 0 to $FF, so " + value + " can never match";
+    default: return value + " can never match";
+  }
+}
+
+bool lineHasCode(const MachineState& state, std::uint16_t line) {
+  if (line == 0) return false;
+  const auto wanted = static_cast<std::uint32_t>(line - 1);
+  return std::find(state.lineMap.begin(), state.lineMap.end(), wanted) != state.lineMap.end();
 }
 
 }  // namespace tavrin

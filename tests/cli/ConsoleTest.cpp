@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cli/CliSupport.h"
+#include "tests/cli/Interrupting.h"
 
 using tavrin::test::cli;
 using tavrin::test::lines;
@@ -270,4 +271,178 @@ TEST(Console, SessionsFromScriptsAndImages) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out, "Assembling program... \nSyntax Error at line 1: Invalid Opcode: 'frob'\n");
   EXPECT_EQ(debug(kProgram, "", {"--script", "/nonexistent/commands"}).status, 2);
+}
+
+// Every command with no, one, two and too many arguments, at the edges of what they take:
+// addresses $0000, $FFF0, $FFF1, $FFFF and $10000, lengths and counts 0, 1, 16, $10000 and
+// one too big for 64 bits. Each line gets its answer or an error, and the session goes on
+// (the `cycles` after it is answered) and exits 0.
+TEST(Console, EveryCommandAnswersEveryArgumentCountAtTheEdges) {
+  auto zeros = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += " 00";
+    return text;
+  };
+  const std::string huge = "99999999999999999999";
+  const std::string tooBig64 = huge + " is too big (at most 18446744073709551615)";
+  const std::string waiting = "stopped: waiting for a key (key C stores one)";
+  struct Row {
+    std::string line;
+    std::vector<std::string> answer;  // the first lines of the answer
+    std::size_t lines = 0;            // of the whole answer, when more than given above
+    std::string cycles = "0";         // what `cycles` says afterwards
+  };
+  const Row rows[] = {
+      {"s", {kAtJsr}, 0, "2"},
+      {"s 1", {kAtJsr}, 0, "2"},
+      {"s $1", {kAtJsr}, 0, "2"},
+      {"s 0", {"error: 0 is too small (at least 1)"}},
+      {"s " + huge, {"error: " + tooBig64}},
+      {"s 1 2", {"error: step takes at most 1 argument"}},
+      {"b 0", {"error: 0 is too small (at least 1)"}},
+      {"b " + huge, {"error: " + tooBig64}},
+      {"b 1 2", {"error: back takes at most 1 argument"}},
+      {"o", {kAtJsr}, 0, "2"},
+      {"o 1", {"error: over takes no arguments"}},
+      {"out", {waiting, kAfterWai}, 0, "32"},
+      {"out 1", {"error: out takes no arguments"}},
+      {"r", {waiting, kAfterWai}, 0, "32"},
+      {"r 1", {"stopped: 1 instructions run", kAtJsr}, 0, "2"},
+      {"r 0", {"error: 0 is too small (at least 1)"}},
+      {"r " + huge, {"error: " + tooBig64}},
+      {"r 1 2", {"error: run takes at most 1 argument"}},
+      {"to", {"error: to needs an address or :LINE"}},
+      {"to :4", {kAtStaa}, 0, "15"},
+      {"to $FFFF", {waiting, kAfterWai}, 0, "32"},
+      {"to $10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"to 1 2", {"error: to takes at most 1 argument"}},
+      {"cond", {"break condition off"}},
+      {"cond pc=$FFFF", {"break condition PC=FFFF"}},
+      {"cond pc=$10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"cond mem=$0000", {"break condition MEM=0000"}},
+      {"cond a=$FF", {"break condition A=FF"}},
+      {"cond a=256", {"error: cond a=256: A holds 0 to $FF, so 256 can never match"}},
+      {"cond b=$100", {"error: cond b=$100: B holds 0 to $FF, so $100 can never match"}},
+      {"cond line=0", {"error: cond line=0: source lines count from 1, so line 0 can never match"}},
+      {"cond line=1", {"error: cond line=1: line 1 has no code, so it can never match"}},
+      {"cond line=2", {"break condition LINE=2"}},
+      {"cond line=" + huge, {"error: " + huge + " is too big (0 to $FFFF)"}},
+      {"cond a=1 b=2", {"error: cond takes at most 1 argument"}},
+      {"br", {"error: break needs an address or :LINE"}},
+      {"br $0000", {"breakpoint 0000"}},
+      {"br $FFFF", {"breakpoint FFFF"}},
+      {"br $10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"br :2", {"breakpoint 0100 (line 2)"}},
+      {"br :0", {"error: bad line number :0: 0 is too small (at least 1)"}},
+      {"br :" + huge, {"error: bad line number :" + huge + ": " + tooBig64}},
+      {"br 1 2", {"error: break takes at most 1 argument"}},
+      {"del", {"error: delete needs an address, :LINE or all"}},
+      {"del all", {"deleted 0 breakpoints"}},
+      {"del $FFFF", {"error: no breakpoint at FFFF"}},
+      {"del $10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"del 1 2", {"error: delete takes at most 1 argument"}},
+      {"breaks", {"no breakpoints"}},
+      {"breaks 1", {"error: breaks takes no arguments"}},
+      {"regs", {kStart, "H=0 I=0 N=0 Z=0 V=0 C=0 D=0000"}},
+      {"regs 1", {"error: regs takes no arguments"}},
+      // Without LEN one row, cut short at $FFFF; the reset vector holds $0100.
+      {"mem", {"error: mem needs ADDR [LEN]"}},
+      {"mem $0000", {"0000:" + zeros(16)}},
+      {"mem $FFF0", {"FFF0:" + zeros(14) + " 01 00"}},
+      {"mem $FFF1", {"FFF1:" + zeros(13) + " 01 00"}},
+      {"mem $FFFF", {"FFFF: 00"}},
+      {"mem $10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"mem $0000 0", {"error: mem $0000 0 shows nothing (LEN is 1 to 65536 there)"}},
+      {"mem $FFFF 0", {"error: mem $FFFF 0 shows nothing (LEN is 1 to 1 there)"}},
+      {"mem $FFFF 1", {"FFFF: 00"}},
+      {"mem $FFF0 16", {"FFF0:" + zeros(14) + " 01 00"}},
+      {"mem $FFF1 16", {"error: mem $FFF1 16 runs past $FFFF"}},
+      {"mem $0000 $10000", {"0000:" + zeros(16)}, 4096},
+      {"mem $FFFF $10000", {"error: mem $FFFF $10000 runs past $FFFF"}},
+      {"mem $0000 $10001", {"error: $10001 is too big (0 to 65536)"}},
+      {"mem $0000 " + huge, {"error: " + huge + " is too big (0 to 65536)"}},
+      {"mem 1 2 3", {"error: mem takes at most 2 arguments"}},
+      // An instruction list stops at $FFFF, however many were asked for.
+      {"dis", {row("0100", "86 05", "ldaa #$05"), row("0102", "BD 01 0D", "jsr $010D")}, 8},
+      {"dis $FFFF", {row("FFFF", "00", ".byte $00")}},
+      {"dis $FFFE 2", {row("FFFE", "01", "nop"), row("FFFF", "00", ".byte $00")}},
+      {"dis $FFFF $10000", {row("FFFF", "00", ".byte $00")}},
+      {"dis $FFFF 18446744073709551615", {row("FFFF", "00", ".byte $00")}},
+      {"dis $10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"dis 0 0", {"error: 0 is too small (at least 1)"}},
+      {"dis 0 " + huge, {"error: " + tooBig64}},
+      {"dis 1 2 3", {"error: disasm takes at most 2 arguments"}},
+      {"set", {"error: set needs REG=VALUE"}},
+      {"set x=$FFFF", {"PC=0100 IR=0000 A=00 B=00 X=FFFF Y=0000 SP=F000 CCR=C0 CYC=0  0100: ldaa #$05"}},
+      {"set x=$10000", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"set a=$100", {"error: $100 is too big (0 to $FF)"}},
+      {"set x", {"error: set takes REG=VALUE, not 'x'"}},
+      {"set a=1 b=2", {"error: set takes at most 1 argument"}},
+      {"poke", {"error: poke needs ADDR=BYTE[,BYTE...]"}},
+      {"poke $FFFF=1", {"FFFF: 01"}},
+      {"poke $FFF0=1,2", {"FFF0: 01 02"}},
+      {"poke $FFFF=1,2", {"error: poke $FFFF=1,2 runs past $FFFF"}},
+      {"poke $10000=1", {"error: $10000 is too big (0 to $FFFF)"}},
+      {"poke $0000=$100", {"error: $100 is too big (0 to $FF)"}},
+      {"poke 1=2 3=4", {"error: poke takes at most 1 argument"}},
+      {"key", {"error: key needs a letter, a digit or a key code"}},
+      {"key a", {"FFF1: 41"}},
+      {"key $100", {"error: $100 is too big (0 to $FF)"}},
+      {"key a b", {"error: key takes at most 1 argument"}},
+      {"irq", {"IRQ requested"}},
+      {"irq 1", {"error: irq takes no arguments"}},
+      {"nmi", {"NMI requested"}},
+      {"nmi 1", {"error: nmi takes no arguments"}},
+      {"cycles 1", {"error: cycles takes no arguments"}},
+      {"reset", {kStart}},
+      {"reset 1", {"error: reset takes no arguments"}},
+      {"q 1", {"error: quit takes no arguments"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const ProcessResult p = debug(kProgram, r.line + "\ncycles\n");
+    EXPECT_EQ(p.status, 0) << p.err;
+    const std::vector<std::string> got = lines(p.out);
+    const std::size_t answerLines = std::max(r.lines, r.answer.size());
+    ASSERT_EQ(got.size(), 1 + answerLines + 1) << p.out.substr(0, 2000);
+    EXPECT_EQ(got.front(), kStart);
+    for (std::size_t i = 0; i < r.answer.size(); ++i) EXPECT_EQ(got[1 + i], r.answer[i]);
+    EXPECT_EQ(got.back(), r.cycles + " cycles");
+  }
+  // quit ends the session there, with exit 0.
+  expectAnswers(debug(kProgram, "q\ncycles\n"), {kStart});
+}
+
+// Counts take the notations the help names, as addresses do.
+TEST(Console, CountsTakeEveryNotation) {
+  for (const char* count : {"2", "$2", "0x2", "%10"}) {
+    SCOPED_TRACE(count);
+    expectAnswers(debug(kProgram, std::string("s ") + count + "\n"),
+                  {kStart, "PC=010D IR=00BD A=05 B=00 X=0000 Y=0000 SP=EFFE CCR=C0 CYC=8  010D: asla"});
+  }
+  expectAnswers(debug(kProgram, "s $\ns 0x\ns 2.0\ns $1G\n"),
+                {kStart, "error: '$' is not a whole number", "error: '0x' is not a whole number",
+                 "error: '2.0' is not a whole number", "error: '$1G' is not a whole number"});
+}
+
+// Ctrl+C stops a step or a run that would go on for ever; the state line follows, and
+// the session answers the next command and ends at the end of its input.
+TEST(Console, InterruptStopsALongCommandAndTheSessionGoesOn) {
+  TempFile loop("loop    bra loop\n");
+  for (const char* command : {"step 18446744073709551615", "run 18446744073709551615"}) {
+    SCOPED_TRACE(command);
+    const auto run = tavrin::test::interruptWhenBusy({"debug", loop.path()}, std::string(command) + "\ncycles\n");
+    ASSERT_TRUE(run.interrupted) << run.result.out;
+    ASSERT_FALSE(run.result.timedOut);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    const std::vector<std::string> got = lines(run.result.out);
+    ASSERT_EQ(got.size(), 4u) << run.result.out;
+    EXPECT_EQ(got[0], "PC=0000 IR=0000 A=00 B=00 X=0000 Y=0000 SP=F000 CCR=C0 CYC=0  0000: bra $0000");
+    EXPECT_EQ(got[1], "stopped: interrupted");
+    EXPECT_EQ(got[2].rfind("PC=0000 IR=0020 A=00 B=00 X=0000 Y=0000 SP=F000 CCR=C0 CYC=", 0), 0u) << got[2];
+    // BRA takes 3 cycles: the cycles answer is the state line's count.
+    const std::string cycles = got[2].substr(got[2].find("CYC=") + 4, got[2].find("  ") - got[2].find("CYC=") - 4);
+    EXPECT_EQ(std::stoull(cycles) % 3, 0u);
+    EXPECT_EQ(got[3], cycles + " cycles");
+  }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/cli/CliSupport.h"
+#include "tests/cli/Interrupting.h"
 
 using tavrin::test::cli;
 using tavrin::test::lines;
@@ -178,4 +179,18 @@ TEST(RunOptions, SetTakesTheDoubleAccumulator) {
   TempFile source("        nop\n");
   const ProcessResult p = cli({"run", "--set", "D=$1234", source.path()});
   EXPECT_EQ(lines(p.out).back(), "PC=0001 IR=0001 A=12 B=34 X=0000 Y=0000 SP=F000 CCR=C0");
+}
+
+// Ctrl+C ends a run that would go on for ever: the reason on standard error, the final
+// registers as usual, and the status a shell gives a process ended by SIGINT.
+TEST(RunOptions, InterruptEndsARunWithItsReport) {
+  TempFile loop("        ldaa #7\nloop    bra loop\n");
+  const auto run =
+      tavrin::test::interruptWhenBusy({"run", "--steps", "18446744073709551615", "--memory", "0:2", loop.path()}, "");
+  ASSERT_TRUE(run.interrupted) << run.result.err;
+  ASSERT_FALSE(run.result.timedOut);
+  EXPECT_EQ(run.result.status, 130);
+  EXPECT_EQ(run.result.err, "stopped: interrupted\n");
+  EXPECT_EQ(lines(run.result.out),
+            (std::vector<std::string>{"PC=0002 IR=0020 A=07 B=00 X=0000 Y=0000 SP=F000 CCR=C0", "0000: 86 07"}));
 }
