@@ -37,6 +37,45 @@ struct ReadResult {
   bool ok() const { return fault == ReadFault::none; }
 };
 
+// A file opened for reading in pieces, with the checks and the limit of readFile, for a
+// reader that goes through a long file a piece at a time instead of keeping it whole.
+// The limit's words are kept as a view: they must outlive the file.
+class BoundedFile {
+ public:
+  BoundedFile() = default;
+  ~BoundedFile() { close(); }
+  BoundedFile(const BoundedFile&) = delete;
+  BoundedFile& operator=(const BoundedFile&) = delete;
+
+  // Opens the regular file at `path` ("-" is a file of that name here). False, with
+  // fault() and cause(), for what readFile refuses before reading: anything but a
+  // regular file, a file that cannot be opened, a file already longer than the limit.
+  bool open(const std::string& path, const Limit& limit);
+  // Standard input, bounded the same way; it stays open after close().
+  bool openStandardInput(const Limit& limit);
+  // Up to `size` bytes into `buffer`: the count, 0 at the end, or -1 with fault() and
+  // cause() when reading fails or the file has passed its limit (it is then closed).
+  long read(char* buffer, std::size_t size);
+  void close();
+
+  // The file's length when it was opened; 0 when not known (a pipe).
+  std::size_t sizeWhenOpened() const { return sizeWhenOpened_; }
+  ReadFault fault() const { return fault_; }
+  const std::string& cause() const { return cause_; }
+
+ private:
+  bool fail(ReadFault fault, std::string cause);
+  bool start(const Limit& limit);
+
+  int fd_ = -1;
+  bool owned_ = false;
+  Limit limit_;
+  std::size_t sizeWhenOpened_ = 0;
+  std::size_t total_ = 0;
+  ReadFault fault_ = ReadFault::none;
+  std::string cause_;
+};
+
 // Whether a read takes any length up to the limit or exactly the limit.
 enum class Size { atMost, exactly };
 

@@ -248,6 +248,66 @@ TEST(BoundedRead, StandardInputIsBoundedToo) {
   }
 }
 
+// A file read in pieces stops as the whole read does, and may be opened again.
+struct PieceCase {
+  const char* name;
+  Kind kind;
+  bool asInput;  // standard input rather than the path
+  std::string contents;
+  std::size_t piece;
+  ReadFault fault;
+  std::string cause;
+};
+
+TEST(BoundedRead, InPiecesTheSameChecksAndLimit) {
+  const std::string sixteen = "0123456789abcdef";
+  const PieceCase cases[] = {
+      {"a file in pieces of 5", Kind::file, false, sixteen, 5, ReadFault::none, ""},
+      {"a file in pieces of 1", Kind::file, false, "abc", 1, ReadFault::none, ""},
+      {"a file above the limit", Kind::file, false, sixteen + "!", 5, ReadFault::tooLong,
+       "The file has 17 bytes; a test file has at most 16 bytes"},
+      {"a FIFO", Kind::fifo, false, "", 5, ReadFault::notRegularFile, "Not a regular file (a FIFO)"},
+      {"/dev/zero on standard input", Kind::zeroDevice, true, "", 5, ReadFault::tooLong,
+       "More than 16 bytes; a test file has at most 16 bytes"},
+  };
+  for (const PieceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Folder folder;
+    const FileCase made{c.name, c.kind, c.contents, Size::atMost, c.fault, c.cause};
+    const std::string path = makePath(folder, made);
+    const int input = c.asInput ? ::open(path.c_str(), O_RDONLY) : -1;
+    // Two passes, as a reader that goes through a file twice makes; each reports what it got.
+    const Outcome got = inChild(
+        [&] {
+          ReadResult result;
+          tavrin::io::BoundedFile file;
+          for (int pass = 0; pass < 2; ++pass) {
+            if (!(c.asInput ? file.openStandardInput(kLimit) : file.open(path, kLimit))) {
+              return ReadResult{result.bytes, file.fault(), file.cause()};
+            }
+            std::string piece(c.piece, '\0');
+            for (long n; (n = file.read(piece.data(), piece.size())) != 0;) {
+              if (n < 0) return ReadResult{result.bytes, file.fault(), file.cause()};
+              if (static_cast<std::size_t>(n) > c.piece) return ReadResult{{}, ReadFault::system, "a piece too long"};
+              result.bytes.append(piece, 0, static_cast<std::size_t>(n));
+            }
+            file.close();
+          }
+          return result;
+        },
+        input);
+    if (input >= 0) ::close(input);
+    EXPECT_TRUE(got.finished) << "the read did not return";
+    EXPECT_EQ(got.fault, c.fault);
+    EXPECT_EQ(got.cause, c.cause);
+    if (c.fault == ReadFault::none) {
+      EXPECT_EQ(got.bytes, c.contents + c.contents);
+    } else {
+      EXPECT_LE(got.bytes.size(), kLimit.bytes);  // what came before the fault, within the limit
+    }
+  }
+}
+
 TEST(BoundedRead, OnlyTheRunnersArgumentsTakeStandardInputForADash) {
   const Folder folder;
   folder.file("-", "from a file");
