@@ -56,6 +56,7 @@ struct HostileCase {
   int status;
   std::string says;      // after "tavrin-cli: cannot read " on standard error
   bool inTable = false;  // check: a program that cannot be read fails its cases in the table
+  std::string limit{};   // when not empty, `says` begins the message and this ends it
 };
 
 TEST(HostileFiles, AreRefusedPromptlyWithTheirCause) {
@@ -107,8 +108,8 @@ TEST(HostileFiles, AreRefusedPromptlyWithTheirCause) {
       // The exercise: nothing runs.
       {{"check", "<fifo>", "<ok>"}, false, 2, fifoCause},
       {{"check", "<zero>", "<ok>"}, false, 2, zeroCause},
-      {{"check", "<big exercise>", "<ok>"}, false, 2,
-       "<big exercise>: The file has 268435457 bytes; an exercise file has at most 256 MiB"},
+      // Read a case at a time, it may be refused at its size or once the limit is passed.
+      {{"check", "<big exercise>", "<ok>"}, false, 2, "<big exercise>: ", false, "an exercise file has at most 256 MiB"},
       // A program to check fails every case with the reason, as one that does not assemble.
       {{"check", "<exercise>", "<fifo>"}, false, 1, fifoCause, true},
       {{"check", "<exercise>", "<zero>"}, false, 1, zeroCause, true},
@@ -143,6 +144,10 @@ TEST(HostileFiles, AreRefusedPromptlyWithTheirCause) {
     const std::string message = "cannot read " + named(c.says);
     if (c.inTable) {
       EXPECT_NE(p.out.find(message), std::string::npos) << p.out;
+    } else if (!c.limit.empty()) {
+      EXPECT_EQ(p.err.rfind("tavrin-cli: " + message, 0), 0u) << p.err;
+      EXPECT_TRUE(p.err.ends_with(c.limit + "\n")) << p.err;
+      EXPECT_EQ(p.out, "");
     } else {
       EXPECT_EQ(p.err, "tavrin-cli: " + message + "\n");
       EXPECT_EQ(p.out, "");
