@@ -306,6 +306,12 @@ void Debugger::setModel(CpuModel model) {
 
 bool Debugger::stepBack() { return history_.undo(state_); }
 
+std::uint64_t Debugger::stepBack(std::uint64_t count) {
+  std::uint64_t undone = 0;
+  while (undone < count && history_.undo(state_)) ++undone;
+  return undone;
+}
+
 void Debugger::setRecording(bool on) {
   recording_ = on;
   if (!on) history_.clear();

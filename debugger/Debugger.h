@@ -156,6 +156,8 @@ class Debugger {
   // Undoes the last step (an instruction or an outside change). False at the start of
   // the history.
   bool stepBack();
+  // Undoes up to `count` steps, fewer when the history reaches its start: the number undone.
+  std::uint64_t stepBack(std::uint64_t count);
   [[nodiscard]] std::uint64_t historySteps() const { return history_.steps(); }
   [[nodiscard]] const History& history() const { return history_; }
   // Whether every step is recorded (on by default).

@@ -5,9 +5,7 @@
 
 namespace tavrin {
 
-namespace {
-
-std::string grouped(std::uint64_t value) {
+std::string thousandsText(std::uint64_t value) {
   const std::string digits = std::to_string(value);
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -17,10 +15,8 @@ std::string grouped(std::uint64_t value) {
   return out;
 }
 
-}  // namespace
-
 std::string cyclesText(std::uint64_t total, std::optional<int> last) {
-  return "Cycles " + grouped(total) + "  last " + (last ? std::to_string(*last) : std::string("-"));
+  return "Cycles " + thousandsText(total) + "  last " + (last ? std::to_string(*last) : std::string("-"));
 }
 
 std::optional<int> instructionCycles(CpuModel model, std::uint16_t ir) {

@@ -12,6 +12,9 @@
 
 namespace tavrin {
 
+// "1,234,567": a count in groups of three digits.
+std::string thousandsText(std::uint64_t value);
+
 // "Cycles 1,234,567  last 4": the machine cycles since reset, in groups of three digits,
 // and those of the last instruction; "last -" before the first.
 std::string cyclesText(std::uint64_t total, std::optional<int> last);

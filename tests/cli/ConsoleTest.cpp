@@ -79,10 +79,38 @@ TEST(Console, StepsForwardOverOutAndBack) {
                     kAtJsr,
                     kAtStaa,
                     kAtRts,
+                    "went back 3 steps: the history holds no earlier state",
                     kStart,
                     kAtStaa,
                     "stopped: waiting for a key (key C stores one)",
                     kAfterWai});
+}
+
+TEST(Console, BackSaysHowFarItWentWhenTheHistoryEndsFirst) {
+  const std::string inSub = "PC=010D IR=00BD A=05 B=00 X=0000 Y=0000 SP=EFFE CCR=C0 CYC=8  010D: asla";
+  // Step 7 is LDAB $FFF1 (a zero: Z set), then BRA done for the rest.
+  const std::string looping = "PC=010B IR=0020 A=0A B=00 X=0000 Y=0000 SP=F000 CCR=C4 CYC=3717  010B: bra $010B";
+  struct Case {
+    const char* commands;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {"s 2\nb 2\n", {kStart, inSub, kStart}},  // as far as asked: nothing to say
+      {"s\nb 2\n", {kStart, kAtJsr, "went back 1 step: the history holds no earlier state", kStart}},
+      {"s 2\nb 3\n", {kStart, inSub, "went back 2 steps: the history holds no earlier state", kStart}},
+      {"s 2\nb\nb 5\n", {kStart, inSub, kAtJsr, "went back 1 step: the history holds no earlier state", kStart}},
+      // Groups of three digits; at the start of the history nothing is undone.
+      {"s 1234\nb 1235\nb\n",
+       {kStart, looping, "went back 1,234 steps: the history holds no earlier state", kStart,
+        "error: no earlier state"}},
+      {"set a=1\nb 18446744073709551615\n",
+       {kStart, "PC=0100 IR=0000 A=01 B=00 X=0000 Y=0000 SP=F000 CCR=C0 CYC=0  0100: ldaa #$05",
+        "went back 1 step: the history holds no earlier state", kStart}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commands);
+    expectAnswers(debug(kProgram, c.commands), c.answers);
+  }
 }
 
 TEST(Console, RunsToBreakpointsConditionsKeysAndLimits) {
