@@ -97,9 +97,9 @@ class Console {
   bool answer(std::string_view line) {
     const std::vector<std::string_view> w = words(line);
     if (w.empty() || w.front()[0] == '#') return true;
-    try {
     // A Ctrl+C while no command ran was for nobody.
     if (limits_.interrupt != nullptr) limits_.interrupt->store(false);
+    try {
       const VerbEntry* entry = verbNamed(w.front());
       if (entry == nullptr) throw LineError{"unknown command '" + std::string(w.front()) + "'"};
       const std::vector<std::string_view> args(w.begin() + 1, w.end());
@@ -126,7 +126,6 @@ class Console {
     return std::nullopt;
   }
 
-  std::uint64_t count(std::optional<std::string_view> text, std::uint64_t otherwise) {
   static std::string_view needed(const std::vector<std::string_view>& args, std::size_t i, const std::string& missing) {
     if (i >= args.size()) throw LineError{missing};
     return args[i];
@@ -139,6 +138,7 @@ class Console {
     return limits_.interrupt != nullptr && limits_.interrupt->load(std::memory_order_relaxed);
   }
 
+  std::uint64_t count(std::optional<std::string_view> text, std::uint64_t otherwise) {
     if (!text) return otherwise;
     std::string why;
     const auto n = readCount(*text, 1, why);
@@ -252,19 +252,19 @@ class Console {
   void drive(std::uint64_t limit, bool sayWhy) {
     std::uint64_t count = 0;
     StopReason reason = StopReason::Budget;
+    bool given = false;  // up, by Ctrl+C
     while (count < limit) {
+      if (interrupted()) {
+        given = true;
+        break;
+      }
       const SliceResult slice = debugger_.runSlice(1);
       if (slice.executed > 0) executed(slice.ir);
       count += slice.executed;
       reason = slice.reason;
       if (reason != StopReason::Budget) break;
     }
-    bool given = false;  // up, by Ctrl+C
     if (reason == StopReason::Budget) debugger_.stop();
-      if (interrupted()) {
-        given = true;
-        break;
-      }
     if (given) out_ << "stopped: interrupted\n";
     else if (sayWhy || reason != StopReason::TargetReached) out_ << why(reason, limit) << '\n';
     printState();
@@ -290,6 +290,8 @@ class Console {
       breakAt_ = {};
     } else if (text) {
       const BreakText parsed = parseBreakText(*text);
+      const auto eq = text->find('=');
+      const std::string_view valueText = eq == std::string_view::npos ? std::string_view() : text->substr(eq + 1);
       switch (parsed.error) {
         case BreakTextError::None: break;
         case BreakTextError::NoEquals: throw LineError{"cond takes COND=VALUE or off"};
@@ -301,8 +303,12 @@ class Console {
         case BreakTextError::CannotMatch:
           throw LineError{"cond " + std::string(*text) + ": " + cannotMatchText(parsed.setting, valueText)};
       }
-      const auto eq = text->find('=');
-      const std::string_view valueText = eq == std::string_view::npos ? std::string_view() : text->substr(eq + 1);
+      const BreakSetting setting = parsed.setting;
+      if (setting.condition == BreakCondition::ProgramLine && !lineHasCode(s_, setting.value)) {
+        throw LineError{"cond " + std::string(*text) + ": line " + std::to_string(setting.value) +
+                        " has no code, so it can never match"};
+      }
+      breakAt_ = setting;
     }
     out_ << "break condition " << breakText(breakAt_) << '\n';
   }
@@ -310,12 +316,6 @@ class Console {
   std::string breakpointText(std::uint16_t address) const {
     std::string text = "breakpoint " + hex::text(address, 4);
     if (s_.lineMap[address] != kNoLine) text += " (line " + std::to_string(s_.lineMap[address] + 1) + ")";
-      const BreakSetting setting = parsed.setting;
-      if (setting.condition == BreakCondition::ProgramLine && !lineHasCode(s_, setting.value)) {
-        throw LineError{"cond " + std::string(*text) + ": line " + std::to_string(setting.value) +
-                        " has no code, so it can never match"};
-      }
-      breakAt_ = setting;
     return text;
   }
 
@@ -349,6 +349,8 @@ class Console {
          << " V=" << (ccr >> 1 & 1) << " C=" << (ccr & 1) << " D=" << hex::text(s_.D(), 4) << '\n';
   }
 
+  // Without LEN, one row of up to 16 bytes that stops at $FFFF; a LEN is shown whole or
+  // refused.
   void memory(const std::vector<std::string_view>& args) {
     const std::string_view fromText = needed(args, 0, "mem needs ADDR [LEN]");
     const std::uint16_t from = address(fromText);
@@ -364,8 +366,6 @@ class Console {
     if (length > room) throw LineError{asked + " runs past $FFFF"};
     printMemoryRows(s_, from, length, out_);
   }
-  // Without LEN, one row of up to 16 bytes that stops at $FFFF; a LEN is shown whole or
-  // refused.
 
   void disassembly(const std::vector<std::string_view>& args) {
     const auto atText = argument(args, 0);
@@ -400,13 +400,13 @@ class Console {
     std::string_view rest = text.substr(eq + 1);
     for (;;) {
       const auto comma = rest.find(',');
+      if (at + bytes.size() >= 0x10000) throw LineError{"poke " + std::string(text) + " runs past $FFFF"};
       bytes.push_back(static_cast<std::uint8_t>(value(rest.substr(0, comma), 0xFF)));
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
     outside([&] { debugger_.pokeBytes(at, bytes); });
     printMemoryRows(s_, at, static_cast<std::uint32_t>(bytes.size()), out_);
-      if (at + bytes.size() >= 0x10000) throw LineError{"poke " + std::string(text) + " runs past $FFFF"};
   }
 
   // A letter or digit stands for its key; anything longer is a virtual-key code.
@@ -461,6 +461,7 @@ class Console {
   Debugger& debugger_;
   MachineState& s_;
   std::ostream& out_;
+  ConsoleLimits limits_;
   BreakSetting breakAt_{};
   std::uint16_t ir_ = 0;
   std::deque<std::uint16_t> irs_;  // the IR after each step of the history, oldest first
@@ -468,7 +469,6 @@ class Console {
 };
 
 }  // namespace
-  ConsoleLimits limits_;
 
 int runDebug(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   std::istringstream script;
@@ -484,6 +484,9 @@ int runDebug(const Options& o, std::istream& in, std::ostream& out, std::ostream
   auto state = std::make_unique<MachineState>();
   Debugger debugger(*state);
   if (const int status = loadProgram(o.program, debugger, out, err); status != kExitOk) return status;
+  runConsole(debugger, o.script.empty() ? in : script, out, {.interrupt = &interruptFlag()});
+  return kExitOk;
+}
 
 void runConsole(Debugger& debugger, std::istream& commands, std::ostream& out, const ConsoleLimits& limits) {
   Console console(debugger, out, limits);
@@ -491,9 +494,6 @@ void runConsole(Debugger& debugger, std::istream& commands, std::ostream& out, c
   for (std::string line; std::getline(commands, line);) {
     if (!console.answer(line)) break;
     out.flush();
-  runConsole(debugger, o.script.empty() ? in : script, out, {.interrupt = &interruptFlag()});
-  return kExitOk;
-}
   }
 }
 
