@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -20,6 +19,8 @@
 #include "debugger/BreakText.h"
 #include "debugger/ProgramRun.h"
 #include "exercise/TomlScan.h"
+#include "io/BoundedRead.h"
+#include "io/Limits.h"
 #include "machine/MachineState.h"
 #include "views/HexText.h"
 
@@ -376,13 +377,6 @@ std::string located(std::string_view fileName, toml::source_position at, std::st
          std::string(message);
 }
 
-std::string sizeText(std::size_t bytes) {
-  if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) {
-    return std::to_string(bytes >> 20) + " MiB";
-  }
-  return std::to_string(bytes) + " bytes";
-}
-
 class TextInput final : public ExerciseInput {
  public:
   explicit TextInput(std::string_view text) : text_(text) {}
@@ -404,10 +398,10 @@ class TextInput final : public ExerciseInput {
   std::size_t at_ = 0;
 };
 
-// A regular file read in pieces, opened again for every pass.
+// A regular file read in pieces, opened again for every pass, within io::kExerciseFileLimit.
 class FileInput final : public ExerciseInput {
  public:
-  FileInput(std::string path, std::size_t mostBytes) : path_(std::move(path)), most_(mostBytes) {}
+  explicit FileInput(std::string path) : path_(std::move(path)) {}
   ~FileInput() override { close(); }
   FileInput(const FileInput&) = delete;
   FileInput& operator=(const FileInput&) = delete;
@@ -418,16 +412,25 @@ class FileInput final : public ExerciseInput {
     at_ = 0;
     total_ = 0;
     ended_ = false;
-    // Without blocking, so that a FIFO with no writer cannot hold the open up.
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return fail(error, std::strerror(errno));
+    // Without blocking, so that a FIFO with no writer cannot hold the open up; the type
+    // comes from the open descriptor, so it cannot change between the look and the read.
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) return fail(error, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) {
-      return fail(error, S_ISDIR(info.st_mode) ? "is a folder, not an exercise file" : "is not a regular file");
+    if (fd_ < 0) {
+      const int code = errno;
+      if (code == ENXIO && ::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return fail(error, notRegular(info.st_mode));
+      }
+      return fail(error, std::strerror(code));
     }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    if (::fstat(fd_, &info) != 0) return fail(error, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail(error, notRegular(info.st_mode));
+    // A file already longer than the limit is refused unread.
+    if (info.st_size > 0 && static_cast<std::size_t>(info.st_size) > io::kExerciseFileLimit.bytes) {
+      return fail(error, "The file has " + std::to_string(info.st_size) + " bytes; " +
+                             std::string(io::kExerciseFileLimit.words));
+    }
+    if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     return true;
   }
 
@@ -447,15 +450,16 @@ class FileInput final : public ExerciseInput {
       buffer_.resize(kPiece);
       const ssize_t n = fd_ < 0 ? 0 : ::read(fd_, buffer_.data(), kPiece);
       if (n < 0) {
-        if (errno == EINTR) {
-          buffer_.clear();
-          continue;
-        }
+        buffer_.clear();
+        if (errno == EINTR) continue;
         return fail(error, std::strerror(errno));
       }
       buffer_.resize(static_cast<std::size_t>(n));
       total_ += static_cast<std::size_t>(n);
-      if (total_ > most_) return fail(error, "an exercise file has at most " + sizeText(most_));
+      if (total_ > io::kExerciseFileLimit.bytes) {
+        return fail(error, "More than " + std::to_string(io::kExerciseFileLimit.bytes) + " bytes; " +
+                               std::string(io::kExerciseFileLimit.words));
+      }
       if (n == 0) ended_ = true;
     }
   }
@@ -463,6 +467,14 @@ class FileInput final : public ExerciseInput {
  private:
   static constexpr std::size_t kPiece = std::size_t{1} << 16;
 
+  static std::string notRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return std::strerror(EISDIR);
+    return S_ISFIFO(mode)   ? "Not a regular file (a FIFO)"
+           : S_ISCHR(mode)  ? "Not a regular file (a character device)"
+           : S_ISBLK(mode)  ? "Not a regular file (a block device)"
+           : S_ISSOCK(mode) ? "Not a regular file (a socket)"
+                            : "Not a regular file (a special file)";
+  }
   bool fail(std::string& error, const std::string& cause) {
     error = path_ + ": " + cause;
     close();
@@ -474,7 +486,6 @@ class FileInput final : public ExerciseInput {
   }
 
   std::string path_;
-  std::size_t most_;
   int fd_ = -1;
   std::string buffer_;
   std::size_t at_ = 0;
@@ -482,35 +493,27 @@ class FileInput final : public ExerciseInput {
   bool ended_ = false;
 };
 
-// Standard input, read once and kept, within the same limit.
+// Standard input, read once through the bounded reader and kept, since it cannot be read
+// a second time.
 class StandardInput final : public ExerciseInput {
  public:
-  explicit StandardInput(std::size_t mostBytes) : most_(mostBytes) {}
   bool rewind(std::string& error) override {
     if (!read_) {
       read_ = true;
-      char piece[65536];
-      std::size_t n = 0;
-      while ((n = std::fread(piece, 1, sizeof piece, stdin)) > 0) {
-        if (text_.size() + n > most_) {
-          error_ = "standard input: an exercise file has at most " + sizeText(most_);
-          break;
-        }
-        text_.append(piece, n);
-      }
-      if (error_.empty() && std::ferror(stdin) != 0) error_ = std::string("standard input: ") + std::strerror(errno);
+      bytes_ = io::readStandardInput(io::kExerciseFileLimit);
     }
-    error = error_;
-    lines_ = TextInput(text_);
-    return error_.empty();
+    if (!bytes_.ok()) {
+      error = "standard input: " + bytes_.cause;
+      return false;
+    }
+    lines_ = TextInput(bytes_.bytes);
+    return true;
   }
   bool line(std::string& out, std::string& error) override { return lines_.line(out, error); }
 
  private:
-  std::size_t most_;
   bool read_ = false;
-  std::string text_;
-  std::string error_;
+  io::ReadResult bytes_;
   TextInput lines_{std::string_view()};
 };
 
@@ -518,9 +521,9 @@ class StandardInput final : public ExerciseInput {
 
 std::unique_ptr<ExerciseInput> textInput(std::string_view text) { return std::make_unique<TextInput>(text); }
 
-std::unique_ptr<ExerciseInput> fileInput(const std::string& path, std::size_t mostBytes) {
-  if (path == "-") return std::make_unique<StandardInput>(mostBytes);
-  return std::make_unique<FileInput>(path, mostBytes);
+std::unique_ptr<ExerciseInput> fileInput(const std::string& path) {
+  if (path == "-") return std::make_unique<StandardInput>();
+  return std::make_unique<FileInput>(path);
 }
 
 // The file as the TOML parser gets it: the text before the first [[case]] header, then
@@ -571,7 +574,10 @@ struct ExerciseStream::State {
       text += line;
       any = true;
     }
-    if (!error.empty()) return false;
+    if (!error.empty()) {
+      error = "cannot read " + error;
+      return false;
+    }
     return any || headOnly;
   }
 
@@ -623,7 +629,10 @@ bool ExerciseStream::start() {
   s.ready.clear();
   s.casesRead = 0;
   s.headHeldCases = false;
-  if (!s.input.rewind(s.error)) return false;
+  if (!s.input.rewind(s.error)) {
+    s.error = "cannot read " + s.error;
+    return false;
+  }
   std::string text;
   std::size_t firstLine = 1;
   if (!s.piece(text, firstLine, true)) return false;

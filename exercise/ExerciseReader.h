@@ -61,10 +61,11 @@ class ExerciseInput {
 // Text held in memory; it must outlive the input.
 std::unique_ptr<ExerciseInput> textInput(std::string_view text);
 
-// A file read in pieces, at most `mostBytes` of it ("-" is standard input, which is kept
-// in memory since it cannot be read twice). Anything but a regular file is refused, so
-// that a FIFO or a device can neither block the reader nor feed it without end.
-std::unique_ptr<ExerciseInput> fileInput(const std::string& path, std::size_t mostBytes);
+// A file read in pieces, at most 256 MiB of it (io::kExerciseFileLimit); "-" is standard
+// input, which is kept in memory since it cannot be read twice. Anything but a regular
+// file is refused, so that a FIFO or a device can neither block the reader nor feed it
+// without end. A fault comes as "FILE: cause".
+std::unique_ptr<ExerciseInput> fileInput(const std::string& path);
 
 // An exercise file read a case at a time: start() reads the keys before the first
 // [[case]] and next() each case in turn, every fault reported as readExercise reports it,

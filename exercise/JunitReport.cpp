@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <sstream>
 
 #include "exercise/Report.h"
 
@@ -99,43 +100,57 @@ std::string attr(std::string_view name, std::string_view value) {
 
 }  // namespace
 
+JunitWriter::JunitWriter(const Exercise& exercise, std::string_view exerciseName)
+    : title_(exercise.title.empty() ? exerciseName : std::string_view(exercise.title)) {}
+
+void JunitWriter::programStarts(const ProgramResult&) { program_.clear(); }
+
+void JunitWriter::caseDone(const ProgramResult& program, const CaseResult& c) {
+  std::string out = "    <testcase" + attr("name", c.name) + attr("classname", program.name);
+  if (c.passed) {
+    program_.add(out + "/>\n");
+    return;
+  }
+  std::string text;
+  for (const std::string& d : c.differences) text += (text.empty() ? "" : "\n") + d;
+  out += ">\n      <failure" + attr("message", c.differences.empty() ? "failed" : c.differences.front()) +
+         attr("type", program.error.empty() ? "difference" : "program") + ">" + xml(text) + "</failure>\n";
+  out += "    </testcase>\n";
+  program_.add(out);
+}
+
+void JunitWriter::programDone(const ProgramResult& program, const ProgramSummary& summary) {
+  tests_ += summary.total;
+  failures_ += summary.total - summary.passed;
+  body_.add("  <testsuite" + attr("name", program.name) + attr("tests", std::to_string(summary.total)) +
+            attr("failures", std::to_string(summary.total - summary.passed)) + attr("errors", "0") +
+            attr("skipped", "0") + ">\n");
+  // The program's cases join the suites: through the spool's file when they are many.
+  program_.each([&](std::string_view text) { body_.add(text); });
+  program_.clear();
+  if (!program.warnings.empty()) {
+    std::string text;
+    for (const std::string& w : program.warnings) text += "warning: " + w + "\n";
+    body_.add("    <system-err>" + xml(text) + "</system-err>\n");
+  }
+  body_.add("  </testsuite>\n");
+}
+
+void JunitWriter::finish(std::ostream& out) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out << "<testsuites" + attr("name", title_) + attr("tests", std::to_string(tests_)) +
+             attr("failures", std::to_string(failures_)) + attr("errors", "0") + ">\n";
+  body_.copyTo(out);
+  out << "</testsuites>\n";
+}
+
 std::string junitReport(const Exercise& exercise, std::string_view exerciseName,
                         const std::vector<ProgramResult>& results) {
-  std::size_t tests = 0;
-  std::size_t failures = 0;
-  for (const ProgramResult& r : results) {
-    tests += r.cases.size();
-    failures += r.cases.size() - r.passed();
-  }
-  const std::string_view title = exercise.title.empty() ? exerciseName : std::string_view(exercise.title);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<testsuites" + attr("name", title) + attr("tests", std::to_string(tests)) +
-         attr("failures", std::to_string(failures)) + attr("errors", "0") + ">\n";
-  for (const ProgramResult& r : results) {
-    out += "  <testsuite" + attr("name", r.name) + attr("tests", std::to_string(r.cases.size())) +
-           attr("failures", std::to_string(r.cases.size() - r.passed())) + attr("errors", "0") +
-           attr("skipped", "0") + ">\n";
-    for (const CaseResult& c : r.cases) {
-      out += "    <testcase" + attr("name", c.name) + attr("classname", r.name);
-      if (c.passed) {
-        out += "/>\n";
-        continue;
-      }
-      std::string text;
-      for (const std::string& d : c.differences) text += (text.empty() ? "" : "\n") + d;
-      out += ">\n      <failure" + attr("message", c.differences.empty() ? "failed" : c.differences.front()) +
-             attr("type", r.error.empty() ? "difference" : "program") + ">" + xml(text) + "</failure>\n";
-      out += "    </testcase>\n";
-    }
-    if (!r.warnings.empty()) {
-      std::string text;
-      for (const std::string& w : r.warnings) text += "warning: " + w + "\n";
-      out += "    <system-err>" + xml(text) + "</system-err>\n";
-    }
-    out += "  </testsuite>\n";
-  }
-  out += "</testsuites>\n";
-  return out;
+  JunitWriter writer(exercise, exerciseName);
+  tellResults(results, writer);
+  std::ostringstream out;
+  writer.finish(out);
+  return out.str();
 }
 
 }  // namespace tavrin::exercise

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "assembler/Assembler.h"
@@ -51,6 +54,178 @@ void assembleOnce(const Exercise& exercise, const ProgramSource& program, Progra
 
 std::string failureText(const std::exception& e) { return std::string("the check failed: ") + e.what(); }
 
+// One case for one program, as every way of checking runs it.
+CaseResult runUnit(const Exercise& exercise, const ProgramResult& program, const ProgramSource& source,
+                   const ExerciseCase& c, const std::atomic<bool>* cancel) {
+  CaseResult result;
+  result.name = c.name;
+  if (!program.error.empty()) {
+    result.differences = {program.error};
+    return result;
+  }
+  if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+    result.differences = {"the check was given up"};
+    return result;
+  }
+  try {
+    return checkCase(exercise, c, source.text, cancel);
+  } catch (const std::exception& e) {
+    result.passed = false;
+    result.differences = {failureText(e)};
+  }
+  return result;
+}
+
+// Hands the results to the listener in order, with each program's start and end around
+// its cases, and keeps the program's summary.
+class Teller {
+ public:
+  Teller(CheckListener& listener, const std::vector<ProgramResult>& programs)
+      : listener_(listener), programs_(programs) {}
+
+  void take(std::size_t program, const CaseResult& result) {
+    reach(program);
+    ++summary_.total;
+    if (result.passed) {
+      ++summary_.passed;
+    } else if (firstCaseFailure_.empty() && !result.differences.empty()) {
+      firstCaseFailure_ = result.name + ": " + result.differences.front();
+    }
+    listener_.caseDone(programs_[program], result);
+  }
+
+  // Ends the last program, and tells the programs that had no case at all.
+  void finish() {
+    reach(programs_.size() - 1);
+    close();
+  }
+
+ private:
+  // Ends the open program and starts the next until `program` is open.
+  void reach(std::size_t program) {
+    while (next_ <= program && next_ < programs_.size()) {
+      close();
+      summary_ = {};
+      firstCaseFailure_.clear();
+      listener_.programStarts(programs_[next_]);
+      open_ = true;
+      ++next_;
+    }
+  }
+  void close() {
+    if (!open_) return;
+    const ProgramResult& program = programs_[next_ - 1];
+    summary_.firstFailure = program.error.empty() ? firstCaseFailure_ : program.error;
+    listener_.programDone(program, summary_);
+    open_ = false;
+  }
+
+  CheckListener& listener_;
+  const std::vector<ProgramResult>& programs_;
+  std::size_t next_ = 0;
+  bool open_ = false;
+  ProgramSummary summary_;
+  std::string firstCaseFailure_;
+};
+
+// A case read ahead, and its result once a thread has run it.
+struct Unit {
+  std::size_t program = 0;
+  ExerciseCase c;
+  CaseResult result;
+  bool done = false;
+};
+
+// Receives the cases of every program from the feed and runs them on `threads` threads,
+// at most `window` of them read ahead; the results are taken in the order they were read.
+class Pipeline {
+ public:
+  Pipeline(unsigned threads, std::size_t window, std::function<void(Unit&)> run)
+      : slots_(window), run_(std::move(run)) {
+    for (unsigned t = 0; t < threads; ++t) pool_.emplace_back([this] { work(); });
+  }
+  ~Pipeline() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& t : pool_) t.join();
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  // The slot for the next case, once there is room; `take` gets the oldest result to make it.
+  Unit& slot(const std::function<void(Unit&)>& take) {
+    if (read_ - taken_ == slots_.size()) takeOldest(take);
+    return slots_[read_ % slots_.size()];
+  }
+  // Puts the case in the slot given by slot() to work.
+  void submit() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(read_);
+    }
+    ++read_;
+    queued_.notify_one();
+  }
+  void drain(const std::function<void(Unit&)>& take) {
+    while (taken_ < read_) takeOldest(take);
+  }
+
+ private:
+  void takeOldest(const std::function<void(Unit&)>& take) {
+    Unit& unit = slots_[taken_ % slots_.size()];
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      finished_.wait(lock, [&] { return unit.done; });
+    }
+    take(unit);
+    unit = Unit{};
+    ++taken_;
+  }
+  void work() {
+    while (true) {
+      std::size_t index = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        queued_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        index = queue_.front();
+        queue_.pop_front();
+      }
+      Unit& unit = slots_[index % slots_.size()];
+      run_(unit);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        unit.done = true;
+      }
+      finished_.notify_all();
+    }
+  }
+
+  std::vector<Unit> slots_;
+  std::function<void(Unit&)> run_;
+  std::size_t read_ = 0;
+  std::size_t taken_ = 0;
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::condition_variable finished_;
+  std::deque<std::size_t> queue_;
+  bool closing_ = false;
+  std::vector<std::thread> pool_;
+};
+
+// Keeps every result, for the callers that want them all.
+class Collector final : public CheckListener {
+ public:
+  void programStarts(const ProgramResult& program) override { results.push_back(program); }
+  void caseDone(const ProgramResult&, const CaseResult& result) override { results.back().cases.push_back(result); }
+  void programDone(const ProgramResult&, const ProgramSummary&) override {}
+
+  std::vector<ProgramResult> results;
+};
+
 }  // namespace
 
 std::size_t ProgramResult::passed() const {
@@ -58,39 +233,59 @@ std::size_t ProgramResult::passed() const {
       std::count_if(cases.begin(), cases.end(), [](const CaseResult& c) { return c.passed; }));
 }
 
-std::vector<ProgramResult> checkPrograms(const Exercise& exercise, const std::vector<ProgramSource>& programs,
-                                         unsigned jobs, const std::atomic<bool>* cancel) {
-  std::vector<ProgramResult> results(programs.size());
+std::string checkEach(const Exercise& exercise, CaseFeed& feed, const std::vector<ProgramSource>& programs,
+                      CheckListener& listener, unsigned jobs, const std::atomic<bool>* cancel) {
+  std::vector<ProgramResult> heads(programs.size());
   parallelFor(programs.size(), jobs, [&](std::size_t i) {
     try {
-      assembleOnce(exercise, programs[i], results[i]);
+      assembleOnce(exercise, programs[i], heads[i]);
     } catch (const std::exception& e) {
-      results[i].error = failureText(e);
+      heads[i].error = failureText(e);
     }
-    results[i].cases.resize(exercise.cases.size());
   });
+  if (programs.empty()) return {};
 
-  // Then every case of every program that can run, one unit of work each, so that a few
-  // programs with many cases keep every thread busy too.
-  const std::size_t perProgram = exercise.cases.size();
-  parallelFor(programs.size() * perProgram, jobs, [&](std::size_t unit) {
-    ProgramResult& program = results[unit / perProgram];
-    const ExerciseCase& c = exercise.cases[unit % perProgram];
-    CaseResult& result = program.cases[unit % perProgram];
-    if (!program.error.empty()) {
-      result.name = c.name;
-      result.differences = {program.error};
-      return;
+  Teller teller(listener, heads);
+  std::string error;
+  const unsigned threads = jobs == 0 ? std::max(1u, std::thread::hardware_concurrency()) : jobs;
+  if (threads <= 1) {
+    ExerciseCase c;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      if (!feed.restart(error)) return error;
+      while (feed.next(c, error)) teller.take(p, runUnit(exercise, heads[p], programs[p], c, cancel));
+      if (!error.empty()) return error;
     }
-    try {
-      result = checkCase(exercise, c, programs[unit / perProgram].text, cancel);
-    } catch (const std::exception& e) {
-      result.name = c.name;
-      result.passed = false;
-      result.differences = {failureText(e)};
-    }
+    teller.finish();
+    return {};
+  }
+
+  // The cases of every program in one stream over the threads, so that programs with few
+  // cases keep every thread busy too.
+  const auto take = [&](Unit& unit) { teller.take(unit.program, unit.result); };
+  Pipeline pipeline(threads, std::size_t{4} * threads, [&](Unit& unit) {
+    unit.result = runUnit(exercise, heads[unit.program], programs[unit.program], unit.c, cancel);
   });
-  return results;
+  for (std::size_t p = 0; p < programs.size() && error.empty(); ++p) {
+    if (!feed.restart(error)) break;
+    while (true) {
+      Unit& unit = pipeline.slot(take);
+      if (!feed.next(unit.c, error)) break;
+      unit.program = p;
+      pipeline.submit();
+    }
+  }
+  pipeline.drain(take);
+  if (!error.empty()) return error;
+  teller.finish();
+  return {};
+}
+
+std::vector<ProgramResult> checkPrograms(const Exercise& exercise, const std::vector<ProgramSource>& programs,
+                                         unsigned jobs, const std::atomic<bool>* cancel) {
+  ExerciseFeed feed(exercise);
+  Collector collector;
+  checkEach(exercise, feed, programs, collector, jobs, cancel);
+  return std::move(collector.results);
 }
 
 ProgramResult checkProgram(const Exercise& exercise, const ProgramSource& program, unsigned jobs,

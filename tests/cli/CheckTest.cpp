@@ -311,4 +311,75 @@ TEST(Check, AReportThatCannotBeWrittenExits2) {
   EXPECT_NE(p.err.find("/nonexistent/folder/report.json"), std::string::npos) << p.err;
 }
 
+// Keys and lists deep enough to use up the TOML parser's stack: refused before parsing,
+// with the line, and nothing runs.
+TEST(Check, AHostileExerciseFileRunsNothingAndNamesTheLine) {
+  Folder f;
+  const std::string program = f.file("p.asm", "        nop\n");
+  auto repeat = [](const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+  };
+  struct Row {
+    std::string toml;
+    std::string error;  // after "tavrin-cli: FILE:"
+  };
+  const Row rows[] = {
+      {"title = \"deep\"\n" + repeat("a.", 31000) + "a = 1\n[[case]]\n", "2:128: a dotted key of more than 64 parts"},
+      {"[[case]]\n[case.expect]\n[" + repeat("a.", 31000) + "a]\n", "3:129: a dotted key of more than 64 parts"},
+      {"[[case]]\nirq_at = " + repeat("[", 31000) + repeat("]", 31000) + "\n", "2:74: lists and tables nested more than 64"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.error);
+    const std::string exercise = f.file("deep.toml", r.toml);
+    const ProcessResult p = check({"--junit", f.path("never.xml"), exercise, program});
+    EXPECT_EQ(p.status, 2) << p.err;
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(p.err.rfind("tavrin-cli: " + exercise + ":" + r.error, 0), 0u) << p.err;
+    EXPECT_FALSE(fs::exists(f.path("never.xml")));
+  }
+}
+
+// The cases are read, run and reported one after another, so a check's memory does not
+// grow with the exercise file: 200,000 cases with every report fit in an address space of
+// 128 MiB, which keeping them all would take several times over. Every case is still in
+// every report, in order.
+TEST(Check, AnExerciseOfManyCasesFitsInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+#endif
+  Folder f;
+  constexpr int kCases = 200000;
+  std::string toml = "title = \"Many\"\n";
+  for (int i = 0; i < kCases; ++i) toml += "[[case]]\n";
+  const std::string exercise = f.file("many.toml", toml);
+  const std::string program =
+      f.file("p.asm", "        .setw $FFFE,start\n        .org $0100\nstart   nop\ndone    bra done\n");
+  const std::string junit = f.path("many.xml");
+  const std::string json = f.path("many.json");
+  const std::string command = "ulimit -v 131072 && exec '" + std::string(TAVRIN_CLI_PATH) + "' check -j 1 --verbose --junit '" +
+                              junit + "' --json '" + json + "' '" + exercise + "' '" + program + "'";
+  const ProcessResult p = runProcess("/bin/sh", {"-c", command});
+  ASSERT_EQ(p.status, 0) << p.err;
+
+  const std::string row = program + "  200000/200000\n";
+  EXPECT_EQ(p.out.rfind("Many: 200000 cases\n", 0), 0u);
+  EXPECT_NE(p.out.find(row + "    PASS case 1\n    PASS case 2\n"), std::string::npos);
+  EXPECT_NE(p.out.find("    PASS case 199999\n    PASS case 200000\n1 of 1 program passes every case\n"),
+            std::string::npos);
+  EXPECT_EQ(xmllint({"--xpath", "count(//testcase)", junit}), "200000");
+  EXPECT_EQ(xmllint({"--xpath", "string(/testsuites/@tests)", junit}), "200000");
+  EXPECT_EQ(xmllint({"--xpath", "string(//testcase[200000]/@name)", junit}), "case 200000");
+  const nlohmann::json report = nlohmann::json::parse(readAll(json));
+  EXPECT_EQ(report["passed"], true);
+  ASSERT_EQ(report["programs"][0]["cases"].size(), std::size_t{kCases});
+  EXPECT_EQ(report["programs"][0]["cases"][kCases - 1]["name"], "case 200000");
+  EXPECT_EQ(report["programs"][0]["total"], kCases);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,109 @@ TEST(Report, JsonReplacesBytesThatAreNoUtf8) {
   const nlohmann::json j = nlohmann::json::parse(jsonReport(e, "ex.toml", results));
   EXPECT_EQ(j["programs"][0]["program"], "caf\xEF\xBF\xBD.asm");
   EXPECT_EQ(j["passed"], true);
+}
+
+// The JSON report is written a case at a time; it is the very text nlohmann-json writes
+// for the whole document, indented by two, keys in order, bytes that are no UTF-8 replaced.
+TEST(Report, JsonIsTheWholeDocumentsDump) {
+  using nlohmann::json;
+  Fixture f = threePrograms();
+  f.results.push_back({"caf\xE9.asm", "", {"one", "two"}, {}});  // no case at all
+  json programs = json::array();
+  for (const ProgramResult& r : f.results) {
+    json cases = json::array();
+    for (const CaseResult& c : r.cases) {
+      cases.push_back({{"name", c.name},
+                       {"passed", c.passed},
+                       {"end", c.end ? json(runEndName(*c.end)) : json(nullptr)},
+                       {"steps", c.steps},
+                       {"cycles", c.cycles},
+                       {"differences", c.differences}});
+    }
+    programs.push_back({{"program", r.name},
+                        {"passed", r.passed()},
+                        {"total", r.cases.size()},
+                        {"error", r.error.empty() ? json(nullptr) : json(r.error)},
+                        {"warnings", r.warnings},
+                        {"cases", cases}});
+  }
+  const json whole = {{"exercise", "sum.toml"}, {"title", f.exercise.title}, {"passed", false}, {"programs", programs}};
+  EXPECT_EQ(jsonReport(f.exercise, "sum.toml", f.results),
+            whole.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+
+  const json none = {{"exercise", "x.toml"}, {"title", ""}, {"passed", true}, {"programs", json::array()}};
+  EXPECT_EQ(jsonReport(Exercise{}, "x.toml", {}), none.dump(2) + "\n");
+}
+
+// Reports of more cases than are kept in memory go through temporary files: every case
+// of every program comes out once, in order, the counts before them right.
+TEST(Report, TheWritersKeepEveryCaseOfALongCheckInOrder) {
+  constexpr std::size_t kCases = 50000;  // megabytes of each report
+  Exercise e;
+  e.title = "Long";
+  const std::vector<std::string> names = {"first.asm", "second.asm", "third.asm"};
+  std::ostringstream table;
+  TableWriter tableWriter(table, e, "long.toml", kCases, names, true);
+  JunitWriter junitWriter(e, "long.toml");
+  JsonWriter jsonWriter(e, "long.toml");
+  std::vector<CheckListener*> writers = {&tableWriter, &junitWriter, &jsonWriter};
+  for (std::size_t p = 0; p < names.size(); ++p) {
+    const ProgramResult program{names[p], "", {}, {}};
+    for (CheckListener* w : writers) w->programStarts(program);
+    ProgramSummary summary;
+    for (std::size_t i = 0; i < kCases; ++i) {
+      // The second program fails every thousandth case.
+      const std::string name = names[p] + " case " + std::to_string(i + 1);
+      const CaseResult c = p == 1 && i % 1000 == 0 ? fail(name, {"A: expected $01, got $02"}) : pass(name);
+      for (CheckListener* w : writers) w->caseDone(program, c);
+      ++summary.total;
+      if (c.passed) ++summary.passed;
+      if (!c.passed && summary.firstFailure.empty()) summary.firstFailure = c.name + ": " + c.differences.front();
+    }
+    for (CheckListener* w : writers) w->programDone(program, summary);
+  }
+  tableWriter.finish();
+
+  const std::string text = table.str();
+  std::size_t at = 0;
+  for (std::size_t p = 0; p < names.size(); ++p) {
+    for (std::size_t i = 0; i < kCases; ++i) {
+      const std::string line = "    PASS " + names[p] + " case " + std::to_string(i + 1) + "\n";
+      const std::string failed = "    FAIL " + names[p] + " case " + std::to_string(i + 1) + "\n";
+      const std::size_t next = text.find(p == 1 && i % 1000 == 0 ? failed : line, at);
+      ASSERT_NE(next, std::string::npos) << line;
+      at = next + 1;
+    }
+  }
+  EXPECT_NE(text.find("second.asm  49950/50000  second.asm case 1: A: expected $01, got $02\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 32), "2 of 3 programs pass every case\n");
+
+  std::ostringstream xml;
+  junitWriter.finish(xml);
+  const XmlElement root = readXml(xml.str());
+  EXPECT_EQ(root.attribute("tests"), "150000");
+  EXPECT_EQ(root.attribute("failures"), "50");
+  const auto suites = root.all("testsuite");
+  ASSERT_EQ(suites.size(), 3u);
+  for (std::size_t p = 0; p < names.size(); ++p) {
+    const auto cases = suites[p]->all("testcase");
+    ASSERT_EQ(cases.size(), kCases);
+    EXPECT_EQ(suites[p]->attribute("failures"), p == 1 ? "50" : "0");
+    EXPECT_EQ(cases[0]->attribute("name"), names[p] + " case 1");
+    EXPECT_EQ(cases[kCases - 1]->attribute("name"), names[p] + " case 50000");
+  }
+
+  std::ostringstream json;
+  jsonWriter.finish(json);
+  const nlohmann::json j = nlohmann::json::parse(json.str());
+  EXPECT_EQ(j["passed"], false);
+  ASSERT_EQ(j["programs"].size(), 3u);
+  for (std::size_t p = 0; p < names.size(); ++p) {
+    const nlohmann::json& program = j["programs"][p];
+    ASSERT_EQ(program["cases"].size(), kCases);
+    EXPECT_EQ(program["cases"][kCases - 1]["name"], names[p] + " case 50000");
+    EXPECT_EQ(program["passed"], p == 1 ? kCases - 50 : kCases);
+  }
 }
 
 }  // namespace
