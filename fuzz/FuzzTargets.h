@@ -27,4 +27,16 @@ void debugSession(const std::uint8_t* data, std::size_t size);
 // and the checker must give each case a result of its own name.
 void readAndCheckExercise(const std::uint8_t* data, std::size_t size);
 
+// Runs the runner's debugger console: the first byte picks the model, the bytes up to
+// the first zero byte are the program's source, the rest is the script. Each command
+// executes at most a few thousand instructions, and every one up to quit must be
+// answered.
+void consoleSession(const std::uint8_t* data, std::size_t size);
+
+// Splits the input at zero bytes into the words of a command line and reads them with
+// the runner's option reader; what it accepts runs, on output kept in memory, with the
+// files confined to a temporary folder ("@source", "@image", "@script" and "@exercise"
+// name its files) and short step limits. Only the documented exit statuses may come out.
+void parseAndRunOptions(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tavrin::fuzz

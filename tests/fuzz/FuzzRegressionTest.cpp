@@ -1,6 +1,6 @@
 // Replays every input kept under fuzz/regressions through the fuzz targets' bodies. An
-// input that once broke the assembler, the CPU core, the debugger or the exercise reader
-// aborts this test if it ever does again.
+// input that once broke the assembler, the CPU core, the debugger, the exercise reader,
+// the runner's console or its option reader aborts this test if it ever does again.
 
 #include <gtest/gtest.h>
 
@@ -46,3 +46,7 @@ TEST(FuzzRegressions, Cpu) { replay("cpu", &tavrin::fuzz::runMachine); }
 TEST(FuzzRegressions, Debugger) { replay("debugger", &tavrin::fuzz::debugSession); }
 
 TEST(FuzzRegressions, Exercise) { replay("exercise", &tavrin::fuzz::readAndCheckExercise); }
+
+TEST(FuzzRegressions, Console) { replay("console", &tavrin::fuzz::consoleSession); }
+
+TEST(FuzzRegressions, Options) { replay("options", &tavrin::fuzz::parseAndRunOptions); }
