@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <exception>
+
 #include "app/EmulatorDlg.h"
 #include "app/FileDialogs.h"
 #include "app/Readout.h"
@@ -81,41 +83,53 @@ void EmulatorDlg::onCheckExercise() {
 }
 
 bool EmulatorDlg::checkExercise(const QString& path) {
-  QString cause;
-  const std::optional<QByteArray> bytes = readFileBytes(
-      path, static_cast<qint64>(kMostExerciseBytes), QStringLiteral("an exercise file has at most %1 bytes").arg(kMostExerciseBytes), cause);
-  if (!bytes) {
-    showFileError(QStringLiteral("opened"), path, cause);
-    return false;
-  }
-  const QString fileName = QFileInfo(path).fileName();
-  updateData(true);
-  exercise::ReadResult read = exercise::readExercise(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                                                     QDir::toNativeSeparators(path).toStdString());
-  if (!read.exercise) {
-    // The reader names the file, the line, the column and the key; nothing runs.
-    appendOutput(QStringLiteral("\r\nThe exercise cannot be used:\r\n%1\r\n").arg(fromUtf8(read.error)));
+  // Whatever the file holds, the window and the student's source stay: the reader
+  // refuses what its parser could not take, and anything that still fails, memory that
+  // runs out on a huge file say, is reported like a fault of the file.
+  try {
+    QString cause;
+    const std::optional<QByteArray> bytes =
+        readFileBytes(path, static_cast<qint64>(kMostExerciseBytes),
+                      QStringLiteral("an exercise file has at most %1 bytes").arg(kMostExerciseBytes), cause);
+    if (!bytes) {
+      showFileError(QStringLiteral("opened"), path, cause);
+      return false;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    updateData(true);
+    exercise::ReadResult read =
+        exercise::readExercise(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                               QDir::toNativeSeparators(path).toStdString());
+    if (!read.exercise) {
+      // The reader names the file, the line, the column and the key; nothing runs.
+      appendOutput(QStringLiteral("\r\nThe exercise cannot be used:\r\n%1\r\n").arg(fromUtf8(read.error)));
+      updateData(false);
+      return false;
+    }
+    const exercise::Exercise& exercise = *read.exercise;
+    const QString program = filePath_.isEmpty() ? QStringLiteral("the program") : QFileInfo(filePath_).fileName();
+    const QString title = exercise.title.empty() ? fileName : fromUtf8(exercise.title);
+    appendOutput(QStringLiteral("\r\nChecking %1 against \"%2\" (%3), %4 %5:\r\n")
+                     .arg(program, title, fileName)
+                     .arg(exercise.cases.size())
+                     .arg(exercise.cases.size() == 1 ? QStringLiteral("case") : QStringLiteral("cases")));
+    updateData(false);
+
+    exercise::ProgramSource source{program.toStdString(), assemblerSource(sourceText_, fileFormat_.encoding), {}};
+    exerciseCheck_.start(std::move(*read.exercise), fileName.toStdString(), std::move(source));
+    if (checkPoll_ == nullptr) {
+      checkPoll_ = new QTimer(this);
+      checkPoll_->setInterval(kCheckPollMilliseconds);
+      connect(checkPoll_, &QTimer::timeout, this, &EmulatorDlg::takeCheckReport);
+    }
+    checkPoll_->start();
+    return true;
+  } catch (const std::exception& e) {
+    appendOutput(QStringLiteral("\r\nThe exercise cannot be used:\r\n%1: %2\r\n")
+                     .arg(QDir::toNativeSeparators(path), fromUtf8(e.what())));
     updateData(false);
     return false;
   }
-  const exercise::Exercise& exercise = *read.exercise;
-  const QString program = filePath_.isEmpty() ? QStringLiteral("the program") : QFileInfo(filePath_).fileName();
-  const QString title = exercise.title.empty() ? fileName : fromUtf8(exercise.title);
-  appendOutput(QStringLiteral("\r\nChecking %1 against \"%2\" (%3), %4 %5:\r\n")
-                   .arg(program, title, fileName)
-                   .arg(exercise.cases.size())
-                   .arg(exercise.cases.size() == 1 ? QStringLiteral("case") : QStringLiteral("cases")));
-  updateData(false);
-
-  exercise::ProgramSource source{program.toStdString(), assemblerSource(sourceText_, fileFormat_.encoding), {}};
-  exerciseCheck_.start(std::move(*read.exercise), fileName.toStdString(), std::move(source));
-  if (checkPoll_ == nullptr) {
-    checkPoll_ = new QTimer(this);
-    checkPoll_->setInterval(kCheckPollMilliseconds);
-    connect(checkPoll_, &QTimer::timeout, this, &EmulatorDlg::takeCheckReport);
-  }
-  checkPoll_->start();
-  return true;
 }
 
 void EmulatorDlg::takeCheckReport() {

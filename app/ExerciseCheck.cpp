@@ -8,12 +8,27 @@ std::string checkReport(const exercise::ProgramResult& result) {
   std::string out;
   for (const std::string& warning : result.warnings) out += "warning: " + warning + "\r\n";
   if (!result.error.empty()) out += "Every case fails: " + result.error + "\r\n";
+  std::size_t listed = 0;
   for (const exercise::CaseResult& c : result.cases) {
+    if (++listed > kMostListedCases) break;
     out += (c.passed ? "PASS  " : "FAIL  ") + c.name + "\r\n";
     if (!result.error.empty()) continue;  // the one reason, written above
-    for (const std::string& difference : c.differences) out += "        " + difference + "\r\n";
+    std::size_t shown = 0;
+    for (const std::string& difference : c.differences) {
+      if (++shown > kMostListedDifferences) {
+        out += "        and " + std::to_string(c.differences.size() - kMostListedDifferences) + " more differences\r\n";
+        break;
+      }
+      out += "        " + difference + "\r\n";
+    }
   }
   const std::size_t passed = result.passed();
+  if (result.cases.size() > kMostListedCases) {
+    const std::size_t rest = result.cases.size() - kMostListedCases;
+    std::size_t restPassed = 0;
+    for (std::size_t i = kMostListedCases; i < result.cases.size(); ++i) restPassed += result.cases[i].passed ? 1 : 0;
+    out += "and " + std::to_string(rest) + " more cases, of which " + std::to_string(rest - restPassed) + " fail\r\n";
+  }
   out += std::to_string(passed) + " of " + std::to_string(result.cases.size()) +
          (result.cases.size() == 1 ? " case passes." : " cases pass.");
   if (passed < result.cases.size() && result.error.empty()) {
@@ -68,7 +83,7 @@ std::optional<std::string> ExerciseCheck::takeReport() {
 std::vector<std::size_t> ExerciseCheck::failingCases() const {
   std::vector<std::size_t> out;
   if (!done_ || !done_->result.error.empty()) return out;
-  for (std::size_t i = 0; i < done_->result.cases.size(); ++i) {
+  for (std::size_t i = 0; i < done_->result.cases.size() && out.size() < kMostFailingCases; ++i) {
     if (!done_->result.cases[i].passed) out.push_back(i);
   }
   return out;

@@ -25,8 +25,15 @@ inline constexpr std::size_t kMostExerciseBytes = std::size_t{4} << 20;
 
 // The output pane's report of a finished check, CR LF line breaks: the assembler's
 // warnings, one line per case (PASS or FAIL and its name), under each failing case its
-// differences, and a last line that counts the cases that pass.
+// differences, and a last line that counts the cases that pass. An exercise of a great
+// many cases, or a case of a great many differences, is listed up to these limits and
+// the rest counted, so that the pane stays readable and quick.
+inline constexpr std::size_t kMostListedCases = 1000;
+inline constexpr std::size_t kMostListedDifferences = 50;
 std::string checkReport(const exercise::ProgramResult& result);
+
+// Load Failing Case offers at most this many cases, the first that fail.
+inline constexpr std::size_t kMostFailingCases = 50;
 
 class ExerciseCheck {
  public:
@@ -43,9 +50,9 @@ class ExerciseCheck {
   // Once, when the check has finished: its report (checkReport). The result is kept.
   std::optional<std::string> takeReport();
 
-  // The cases that failed in the last finished check, in the exercise's order. None when
-  // the program could not be checked at all (it did not assemble, say): there is no
-  // input of a case to step through then.
+  // The cases that failed in the last finished check, in the exercise's order, at most
+  // kMostFailingCases of them. None when the program could not be checked at all (it did
+  // not assemble, say): there is no input of a case to step through then.
   [[nodiscard]] std::vector<std::size_t> failingCases() const;
   [[nodiscard]] const exercise::Exercise* exercise() const;  // of the last finished check
   [[nodiscard]] const std::string& exerciseName() const { return doneName_; }

@@ -195,6 +195,62 @@ class ExerciseCommandTest : public QObject {
     QCOMPARE(w.files().errors.size(), 2);
   }
 
+  // Keys and lists deep enough to use up the parser's stack once ended the window, and
+  // the student's unsaved source with it; a huge number of cases or differences would
+  // fill the pane and the menu without end.
+  void hostileExerciseFilesLeaveTheWindowAndItsSource() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto write = [&](const QString& name, const QByteArray& text) {
+      const QString path = dir.filePath(name);
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly)) file.write(text);
+      return path;
+    };
+    Window w;
+    w.paste(QStringLiteral("\tldaa #1\n"));  // typed, never saved
+    const Snapshot before = snapshot(w);
+    QVERIFY(before.modified);
+
+    struct Row {
+      QByteArray text;
+      QString error;  // after "FILE:"
+    };
+    const Row rows[] = {
+        {"title = \"deep\"\n" + QByteArray("a.").repeated(31000) + "a = 1\n[[case]]\n",
+         QStringLiteral("2:128: a dotted key of more than 64 parts")},
+        {"[[case]]\n[" + QByteArray("a.").repeated(31000) + "a]\n", QStringLiteral("2:129: a dotted key of more than 64 parts")},
+        {"[[case]]\nmemory = " + QByteArray("{a=").repeated(31000) + "1" + QByteArray("}").repeated(31000) + "\n",
+         QStringLiteral("2:202: lists and tables nested more than 64 deep")},
+    };
+    for (const Row& r : rows) {
+      const QString path = write(QStringLiteral("deep.toml"), r.text);
+      QVERIFY(!w.dialog().checkExercise(path));
+      QVERIFY2(w.output().contains(QStringLiteral("The exercise cannot be used:\n") + path + QStringLiteral(":") + r.error),
+               qPrintable(w.output().right(300)));
+      QVERIFY(!w.dialog().checkingExercise());
+      QVERIFY(snapshot(w) == before);
+    }
+
+    // 3,000 cases that each fail with 200 differences: the pane lists the first cases and
+    // counts the rest, the menu offers the first that fail.
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i) {
+      many += "[[case]]\n[case.expect]\nmemory = { \"$8000\" = [" + QByteArray("1,").repeated(200) + "] }\n";
+    }
+    QVERIFY(w.dialog().checkExercise(write(QStringLiteral("many.toml"), many)));
+    QVERIFY(checked(w));
+    const QString out = w.output();
+    QVERIFY2(out.contains(QStringLiteral("FAIL  case 1000\n        memory $8000: expected $01, got $00\n")), qPrintable(out.right(300)));
+    QVERIFY(out.contains(QStringLiteral("        memory $8031: expected $01, got $00\n        and 150 more differences\n")));
+    QVERIFY(!out.contains(QStringLiteral("FAIL  case 1001\n")));
+    QVERIFY(out.contains(QStringLiteral("and 2000 more cases, of which 2000 fail\n0 of 3000 cases pass.")));
+    QCOMPARE(w.dialog().failingCaseNames().size(), 50);
+    QCOMPARE(w.dialog().failingCaseNames().last(), QStringLiteral("case 50"));
+    QCOMPARE(w.editor()->toPlainText(), before.text);
+    QVERIFY(w.editor()->document()->isModified());
+  }
+
   void aProgramThatDoesNotAssembleFailsEveryCaseAndLoadsNone() {
     Window w;
     w.paste(QStringLiteral("start\tldaa #1\n\tbogus\n"));
