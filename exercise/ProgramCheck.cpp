@@ -128,11 +128,13 @@ class Teller {
   std::string firstCaseFailure_;
 };
 
-// A case read ahead, and its result once a thread has run it.
+// Cases of one program read ahead, and their results once a thread has run them. A few
+// dozen go together, so that handing them over costs little beside short cases.
+constexpr std::size_t kCasesAUnit = 32;
 struct Unit {
   std::size_t program = 0;
-  ExerciseCase c;
-  CaseResult result;
+  std::vector<ExerciseCase> cases;
+  std::vector<CaseResult> results;
   bool done = false;
 };
 
@@ -261,17 +263,23 @@ std::string checkEach(const Exercise& exercise, CaseFeed& feed, const std::vecto
 
   // The cases of every program in one stream over the threads, so that programs with few
   // cases keep every thread busy too.
-  const auto take = [&](Unit& unit) { teller.take(unit.program, unit.result); };
+  const auto take = [&](Unit& unit) {
+    for (const CaseResult& result : unit.results) teller.take(unit.program, result);
+  };
   Pipeline pipeline(threads, std::size_t{4} * threads, [&](Unit& unit) {
-    unit.result = runUnit(exercise, heads[unit.program], programs[unit.program], unit.c, cancel);
+    unit.results.reserve(unit.cases.size());
+    for (const ExerciseCase& c : unit.cases) {
+      unit.results.push_back(runUnit(exercise, heads[unit.program], programs[unit.program], c, cancel));
+    }
   });
   for (std::size_t p = 0; p < programs.size() && error.empty(); ++p) {
     if (!feed.restart(error)) break;
-    while (true) {
+    for (bool more = true; more;) {
       Unit& unit = pipeline.slot(take);
-      if (!feed.next(unit.c, error)) break;
       unit.program = p;
-      pipeline.submit();
+      ExerciseCase c;
+      while (unit.cases.size() < kCasesAUnit && (more = feed.next(c, error))) unit.cases.push_back(std::move(c));
+      if (!unit.cases.empty()) pipeline.submit();
     }
   }
   pipeline.drain(take);
