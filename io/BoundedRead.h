@@ -1,7 +1,8 @@
 #pragma once
 
-// Reading a whole file from outside the program, bounded: every file a command names or
-// the window opens is read here, so none can block the program or grow it without end.
+// Reading files from outside the program, bounded, whole or in pieces: every file a
+// command names or the window opens is read here, so none can block the program or grow
+// it without end.
 //
 // Only a regular file is read. Anything else (a FIFO, a device such as /dev/zero, a
 // socket, a folder) is refused at once, without waiting for a writer: the file is opened
