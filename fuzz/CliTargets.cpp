@@ -67,7 +67,7 @@ class Sandbox {
     image[1] = '\x20';
     image[2] = '\xFD';
     write("p.bin", image);
-    write("s.txt", "s\nr 50\nmem $FFF1\nback 3\ndis $FFFF 9\ncond a=1\nr\n");
+    write("s.txt", "s\nr 50\nmem $FFF1\nback 3\ndis $FFFF 9\ncond a=1\nr 500\n");
     write("e.toml", "max_steps = 200\n[[case]]\nname = \"one\"\n  [case.expect]\n  registers = { A = 0 }\n");
   }
   ~Sandbox() {
@@ -173,7 +173,7 @@ void parseAndRunOptions(const std::uint8_t* data, std::size_t size) {
   confine(o, box);
 
   std::ostringstream out, err;
-  std::istringstream in("s\nr\nregs\n");
+  std::istringstream in("s\nr 500\nregs\n");
   int status = cli::kExitOk;
   switch (o.command) {
     case cli::Command::Help: check(!o.helpText.empty()); return;
