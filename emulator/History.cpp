@@ -167,34 +167,26 @@ void History::keepSpare(std::unique_ptr<std::uint8_t[]> bytes) {
 History::Record History::recordBefore(const std::uint8_t* end) {
   Record r{};
   const std::uint8_t code = end[-1];
-  std::size_t length = 0;
-  std::size_t written = 0;  // the bytes of the writes
-  if (code == UndoRecord::kShortOpening) {
-    r.mask = UndoRecord::kMarksBit;
-    r.opening = true;
-    r.size = UndoRecord::kShortOpeningBytes;
-    r.start = end - r.size;
-    r.writes = end - 1;
-    return r;
-  }
-  if (code == UndoRecord::kLongForm) {
-    std::uint32_t after = 0;
-    std::memcpy(&after, end - UndoRecord::kLongTail, sizeof after);
-    length = after & 0xFFFF;
-    r.cycles = static_cast<std::uint16_t>(after >> 16 & 0x7F);
-    r.opening = (after >> 23 & 1) != 0;
-    r.mask = after >> 24;
-    r.size = length + UndoRecord::kLongTail;
-    written = length - UndoRecord::registerBytes(r.mask);
-    r.count = written / UndoRecord::kWriteSize;
-  } else {
+  if (code < UndoRecord::kShortOpening) {  // an instruction's, the most of them
     const batch::RecordShape& shape = batch::kShapes.shapes[code];
     r.mask = shape.mask;
     r.cycles = shape.cycles;
     r.count = shape.stores;
     r.step = shape.step;
-    written = UndoRecord::storedBytes(shape.stores);
-    r.size = UndoRecord::registerBytes(shape.mask) + written + 1;
+    r.size = UndoRecord::registerBytes(shape.mask) + UndoRecord::storedBytes(shape.stores) + 1;
+  } else if (code == UndoRecord::kLongForm) {
+    std::uint32_t after = 0;
+    std::memcpy(&after, end - UndoRecord::kLongTail, sizeof after);
+    const std::size_t length = after & 0xFFFF;
+    r.cycles = static_cast<std::uint16_t>(after >> 16 & 0x7F);
+    r.opening = (after >> 23 & 1) != 0;
+    r.mask = after >> 24;
+    r.size = length + UndoRecord::kLongTail;
+    r.count = (length - UndoRecord::registerBytes(r.mask)) / UndoRecord::kWriteSize;
+  } else {  // a short opening: the marks
+    r.mask = UndoRecord::kMarksBit;
+    r.opening = true;
+    r.size = UndoRecord::kShortOpeningBytes;
   }
   r.start = end - r.size;
   r.writes = r.start + UndoRecord::registerBytes(r.mask);
@@ -215,7 +207,8 @@ bool History::lastStep(Record (&records)[2], int& count) const {
   const std::uint8_t* end = chunk.bytes.get() + chunk.used;
   records[0] = recordBefore(end);
   count = 1;
-  if (records[0].start != chunk.bytes.get()) {
+  // An instruction's record before it is a step of its own; only the other forms open one.
+  if (records[0].start != chunk.bytes.get() && records[0].start[-1] >= UndoRecord::kShortOpening) {
     const Record before = recordBefore(records[0].start);
     if (before.opening) records[count++] = before;
   }
@@ -223,10 +216,16 @@ bool History::lastStep(Record (&records)[2], int& count) const {
 }
 
 void History::restore(const Record& r, MachineState& s) {
-  // The bytes in reverse order of writing, so a byte written twice gets its first old value.
-  for (std::size_t i = r.count; i-- > 0;) {
-    const Write w = writeOf(r, i);
-    s.memory[w.address] = w.old;
+  // The bytes in reverse order of writing, so a byte written twice gets its first old value
+  // (packed bytes lie at as many addresses).
+  if (r.step == 0) {
+    for (std::size_t i = r.count; i-- > 0;) {
+      const std::uint8_t* w = r.writes + i * UndoRecord::kWriteSize;
+      s.memory[addressOf(w)] = w[2];
+    }
+  } else {
+    const std::uint16_t first = addressOf(r.writes);
+    for (std::size_t i = 0; i < r.count; ++i) s.memory[static_cast<std::uint16_t>(first + i * r.step)] = r.writes[2 + i];
   }
   if (r.mask == UndoRecord::kEverything) {
     Registers registers{};
