@@ -10,6 +10,7 @@
 #include "exercise/ExerciseReader.h"
 #include "exercise/ProgramCheck.h"
 #include "exercise/Report.h"
+#include "io/OutputCheck.h"
 
 namespace tavrin::cli {
 
@@ -98,6 +99,10 @@ class Reports final : public exercise::CheckListener {
 // Writes a report straight into its file, replacing it.
 template <typename Writer>
 bool writeReport(const std::string& path, Writer& writer, std::ostream& err) {
+  if (const std::string cause = io::whyWritingWouldWait(path); !cause.empty()) {
+    err << "tavrin-cli: cannot write " << path << ": " << cause << "\n";
+    return false;
+  }
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) {
     writer.finish(file);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "io/OutputCheck.h"
+
 namespace tavrin::cli {
 
 namespace {
@@ -29,6 +31,10 @@ bool readFile(const std::string& path, const io::Limit& limit, std::string& byte
 }
 
 bool writeFile(const std::string& path, const std::string& bytes, std::string& error) {
+  if (const std::string cause = io::whyWritingWouldWait(path); !cause.empty()) {
+    error = path + ": " + cause;
+    return false;
+  }
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return failWith(error, path, errno);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();

@@ -2,13 +2,7 @@
 
 #include <toml++/toml.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <initializer_list>
@@ -402,35 +396,12 @@ class TextInput final : public ExerciseInput {
 class FileInput final : public ExerciseInput {
  public:
   explicit FileInput(std::string path) : path_(std::move(path)) {}
-  ~FileInput() override { close(); }
-  FileInput(const FileInput&) = delete;
-  FileInput& operator=(const FileInput&) = delete;
 
   bool rewind(std::string& error) override {
-    close();
     buffer_.clear();
     at_ = 0;
-    total_ = 0;
     ended_ = false;
-    // Without blocking, so that a FIFO with no writer cannot hold the open up; the type
-    // comes from the open descriptor, so it cannot change between the look and the read.
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat info {};
-    if (fd_ < 0) {
-      const int code = errno;
-      if (code == ENXIO && ::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        return fail(error, notRegular(info.st_mode));
-      }
-      return fail(error, std::strerror(code));
-    }
-    if (::fstat(fd_, &info) != 0) return fail(error, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return fail(error, notRegular(info.st_mode));
-    // A file already longer than the limit is refused unread.
-    if (info.st_size > 0 && static_cast<std::size_t>(info.st_size) > io::kExerciseFileLimit.bytes) {
-      return fail(error, "The file has " + std::to_string(info.st_size) + " bytes; " +
-                             std::string(io::kExerciseFileLimit.words));
-    }
-    if (const int flags = ::fcntl(fd_, F_GETFL); flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file_.open(path_, io::kExerciseFileLimit)) return fail(error);
     return true;
   }
 
@@ -448,18 +419,12 @@ class FileInput final : public ExerciseInput {
       at_ = 0;
       if (ended_) return !out.empty();
       buffer_.resize(kPiece);
-      const ssize_t n = fd_ < 0 ? 0 : ::read(fd_, buffer_.data(), kPiece);
+      const long n = file_.read(buffer_.data(), kPiece);
       if (n < 0) {
         buffer_.clear();
-        if (errno == EINTR) continue;
-        return fail(error, std::strerror(errno));
+        return fail(error);
       }
       buffer_.resize(static_cast<std::size_t>(n));
-      total_ += static_cast<std::size_t>(n);
-      if (total_ > io::kExerciseFileLimit.bytes) {
-        return fail(error, "More than " + std::to_string(io::kExerciseFileLimit.bytes) + " bytes; " +
-                               std::string(io::kExerciseFileLimit.words));
-      }
       if (n == 0) ended_ = true;
     }
   }
@@ -467,29 +432,16 @@ class FileInput final : public ExerciseInput {
  private:
   static constexpr std::size_t kPiece = std::size_t{1} << 16;
 
-  static std::string notRegular(mode_t mode) {
-    if (S_ISDIR(mode)) return std::strerror(EISDIR);
-    return S_ISFIFO(mode)   ? "Not a regular file (a FIFO)"
-           : S_ISCHR(mode)  ? "Not a regular file (a character device)"
-           : S_ISBLK(mode)  ? "Not a regular file (a block device)"
-           : S_ISSOCK(mode) ? "Not a regular file (a socket)"
-                            : "Not a regular file (a special file)";
-  }
-  bool fail(std::string& error, const std::string& cause) {
-    error = path_ + ": " + cause;
-    close();
+  bool fail(std::string& error) {
+    error = path_ + ": " + file_.cause();
+    file_.close();
     return false;
-  }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
   }
 
   std::string path_;
-  int fd_ = -1;
+  io::BoundedFile file_;
   std::string buffer_;
   std::size_t at_ = 0;
-  std::size_t total_ = 0;
   bool ended_ = false;
 };
 

@@ -155,5 +155,27 @@ TEST(HostileFiles, AreRefusedPromptlyWithTheirCause) {
   }
 }
 
+// A FIFO that nobody reads, named as an output: the write is refused at once instead of
+// waiting for a reader, and the command says which file and why.
+TEST(HostileFiles, AFifoNobodyReadsIsRefusedAsAnOutput) {
+  const Fifo fifo;
+  const TempFile ok("        nop\n");
+  const TempFile exercise("[[case]]\nname = \"one\"\n", ".toml");
+  const std::string cause = "tavrin-cli: cannot write " + fifo.path() + ": Not a regular file (a FIFO that nobody reads)\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"asm", "--image", fifo.path(), ok.path()},
+      {"check", "--junit", fifo.path(), exercise.path(), ok.path()},
+      {"check", "--json", fifo.path(), exercise.path(), ok.path()},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const ProcessResult p = runProcess(TAVRIN_CLI_PATH, args, {}, kTimeLimit);
+    EXPECT_FALSE(p.timedOut) << "still running after " << kTimeLimit.count() << " s";
+    if (p.timedOut) continue;
+    EXPECT_EQ(p.status, 2) << p.err;
+    EXPECT_TRUE(p.err.ends_with(cause)) << p.err;
+  }
+}
+
 }  // namespace
 }  // namespace tavrin::test
