@@ -16,6 +16,7 @@
 
 #include "tests/cli/Process.h"
 #include "tests/exercise/MiniXml.h"
+#include "tests/support/TempFolder.h"
 
 using tavrin::test::ProcessResult;
 using tavrin::test::runProcess;
@@ -31,27 +32,9 @@ ProcessResult check(const std::vector<std::string>& args) {
 }
 
 // A folder of its own for each test, removed with everything in it.
-class Folder {
+class Folder : public tavrin::test::TempFolder {
  public:
-  Folder() {
-    std::string pattern = ::testing::TempDir() + "tavrin-check-XXXXXX";
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  // Writes a file and returns its path.
-  std::string file(const std::string& name, const std::string& contents) const {
-    const std::string p = path_ + "/" + name;
-    std::ofstream(p, std::ios::binary) << contents;
-    return p;
-  }
-  std::string path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  Folder() : TempFolder("tavrin-check") {}
 };
 
 std::string readAll(const std::string& path) {

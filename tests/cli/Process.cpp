@@ -12,7 +12,8 @@
 namespace tavrin::test {
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input, std::chrono::milliseconds limit) {
+                         const std::string& input, std::chrono::milliseconds limit,
+                         const std::function<void(pid_t)>& whileRunning) {
   ProcessResult result;
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
@@ -56,6 +57,10 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         break;
       }
       wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 60'000));
+    }
+    if (whileRunning) {
+      whileRunning(pid);
+      wait = wait < 0 ? 10 : std::min(wait, 10);
     }
     if (poll(fds, count, wait) < 0) {
       if (errno == EINTR) continue;

@@ -3,7 +3,10 @@
 // Runs a program as a child process with the given standard input and collects its
 // standard output, standard error and exit status.
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,10 @@ struct ProcessResult {
 };
 
 // A child still running after `limit` (when it is not zero) is killed, so that a test of
-// something that must not block fails instead of hanging the suite.
+// something that must not block fails instead of hanging the suite. `whileRunning`, when
+// given, is called with the child's process id about every 10 ms until it has ended.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = {}, std::chrono::milliseconds limit = {});
+                         const std::string& input = {}, std::chrono::milliseconds limit = {},
+                         const std::function<void(pid_t)>& whileRunning = {});
 
 }  // namespace tavrin::test

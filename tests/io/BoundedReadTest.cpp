@@ -20,6 +20,7 @@
 #include <string>
 
 #include "io/BoundedRead.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -79,27 +80,10 @@ Outcome inChild(const std::function<ReadResult()>& read, int input = -1) {
   return outcome;
 }
 
-// A folder of its own, removed with everything in it.
-class Folder {
+// A folder of its own for each test, removed with everything in it.
+class Folder : public tavrin::test::TempFolder {
  public:
-  Folder() {
-    std::string pattern = ::testing::TempDir() + "tavrin-io-XXXXXX";
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name, const std::string& contents) const {
-    const std::string p = path(name);
-    std::ofstream(p, std::ios::binary) << contents;
-    return p;
-  }
-  std::string path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  Folder() : TempFolder("tavrin-io") {}
 };
 
 // What a path names in a case.
