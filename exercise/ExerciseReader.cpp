@@ -308,6 +308,10 @@ class Scope {
       } else if (k == "break") {
         const std::string text = string(*value, k);
         const BreakText parsed = parseBreakText(text);
+        if (parsed.error == BreakTextError::CannotMatch) {
+          const std::string_view valueText = std::string_view(text).substr(text.find('=') + 1);
+          fail(value->source(), k, "'" + text + "': " + cannotMatchText(parsed.setting, valueText));
+        }
         if (parsed.error != BreakTextError::None) {
           fail(value->source(), k, "takes COND=VALUE with COND one of " + std::string(kBreakConditionWords) +
                                        " and VALUE 0 to $FFFF, not '" + text + "'");

@@ -212,6 +212,10 @@ TEST(ExerciseReader, FaultsNameTheFileLineColumnAndKey) {
       {"[[case]]\nbreak = \"Q=1\"\n",
        "ex.toml:2:9: case 1: key 'break': takes COND=VALUE with COND one of line, pc, sp, x, a, b or mem and "
        "VALUE 0 to $FFFF, not 'Q=1'"},
+      {"[[case]]\nbreak = \"a=256\"\n",
+       "ex.toml:2:9: case 1: key 'break': 'a=256': A holds 0 to $FF, so 256 can never match"},
+      {"[[case]]\nbreak = \"line=0\"\n",
+       "ex.toml:2:9: case 1: key 'break': 'line=0': source lines count from 1, so line 0 can never match"},
       // Expectations.
       {"[[case]]\n[case.expect]\nend = \"done\"\n",
        "ex.toml:3:7: case 1: key 'expect.end': takes finished, end, loop, break, hcf, wait or limit, not 'done'"},
