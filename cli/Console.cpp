@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "debugger/ProgramRun.h"
 #include "views/DebugTexts.h"
 #include "views/HexText.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin::cli {
 
@@ -89,7 +91,8 @@ const VerbEntry* verbNamed(std::string_view word) {
 class Console {
  public:
   Console(Debugger& debugger, std::ostream& out, const ConsoleLimits& limits)
-      : debugger_(debugger), s_(debugger.state()), out_(out), limits_(limits) {}
+      : debugger_(debugger), bench_(debugger, [] { return std::uint64_t{0}; }), s_(debugger.state()), out_(out),
+        limits_(limits) {}
 
   void printState() { out_ << stateLine(s_, ir_) << '\n'; }
 
@@ -185,18 +188,14 @@ class Console {
     switch (verb) {
       case Verb::Step: step(count(argument(args, 0), 1)); break;
       case Verb::Back: back(count(argument(args, 0), 1)); break;
-      case Verb::Over: debugger_.beginStepOver(breakAt_); drive(capped(kDefaultRunLimit), false); break;
-      case Verb::Out: debugger_.beginStepOut(breakAt_); drive(capped(kDefaultRunLimit), false); break;
-      case Verb::Run: {
-        const std::uint64_t limit = count(argument(args, 0), kDefaultRunLimit);
-        debugger_.beginRun(breakAt_);
-        drive(capped(limit), true);
+      case Verb::Over: drive(&Workbench::stepOver, capped(kDefaultRunLimit), false); break;
+      case Verb::Out: drive(&Workbench::stepOut, capped(kDefaultRunLimit), false); break;
+      case Verb::Run: drive(&Workbench::run, capped(count(argument(args, 0), kDefaultRunLimit)), true); break;
+      case Verb::To: {
+        const std::uint16_t to = required(args, "an address or :LINE", "to");
+        drive([to](Workbench& bench) { return bench.runTo(to); }, capped(kDefaultRunLimit), false);
         break;
       }
-      case Verb::To:
-        debugger_.beginRunTo(required(args, "an address or :LINE", "to"), breakAt_);
-        drive(capped(kDefaultRunLimit), false);
-        break;
       case Verb::Cond: condition(argument(args, 0)); break;
       case Verb::Break: setBreakpoint(required(args, "an address or :LINE", "break")); break;
       case Verb::Delete: deleteBreakpoint(args); break;
@@ -229,7 +228,7 @@ class Console {
         out_ << "stopped: interrupted\n";
         break;
       }
-      executed(debugger_.step());
+      executed(bench_.step().ir);
     }
     printState();
   }
@@ -247,40 +246,34 @@ class Console {
     printState();
   }
 
-  // Runs the command begun, one instruction a slice so that every IR is known, until it
-  // stops or `limit` instructions have run.
-  void drive(std::uint64_t limit, bool sayWhy) {
-    std::uint64_t count = 0;
-    StopReason reason = StopReason::Budget;
-    bool given = false;  // up, by Ctrl+C
-    while (count < limit) {
-      if (interrupted()) {
-        given = true;
-        break;
-      }
-      const SliceResult slice = debugger_.runSlice(1);
-      if (slice.executed > 0) executed(slice.ir);
-      count += slice.executed;
-      reason = slice.reason;
-      if (reason != StopReason::Budget) break;
-    }
-    if (reason == StopReason::Budget) debugger_.stop();
-    if (given) out_ << "stopped: interrupted\n";
-    else if (sayWhy || reason != StopReason::TargetReached) out_ << why(reason, limit) << '\n';
+  // Begins a command on the workbench and runs it headless, with every IR seen so that
+  // the state line knows it, until it stops, `limit` instructions have run or Ctrl+C.
+  template <typename Begin>
+  void drive(Begin begin, std::uint64_t limit, bool sayWhy) {
+    RunRequest request;
+    request.breakAt = breakAt_;
+    request.maxSteps = limit;
+    request.cancel = limits_.interrupt;
+    request.afterInstruction = [this](std::uint16_t ir) { executed(ir); };
+    bench_.setRequest(std::move(request));
+    const StopReport report = std::invoke(begin, bench_) ? bench_.finish() : bench_.lastReport();
+    if (sayWhy || report.kind != StopKind::TargetReached) out_ << why(report.kind, limit) << '\n';
     printState();
   }
 
-  std::string why(StopReason reason, std::uint64_t limit) const {
-    switch (reason) {
-      case StopReason::Budget: return "stopped: " + std::to_string(limit) + " instructions run";
-      case StopReason::Breakpoint: return stoppedText(RunEnd::Breakpoint, s_, breakAt_);
-      case StopReason::BreakCondition: return stoppedText(RunEnd::BreakCondition, s_, breakAt_);
-      case StopReason::ProgramEnd: return stoppedText(RunEnd::ProgramEnd, s_, breakAt_);
-      case StopReason::SelfLoop: return stoppedText(RunEnd::SelfLoop, s_, breakAt_);
-      case StopReason::Halted: return stoppedText(RunEnd::Halted, s_, breakAt_);
-      case StopReason::Waiting: return "stopped: waiting for a key (key C stores one)";
-      case StopReason::TargetReached: return "stopped: there";
-      case StopReason::Stopped: return "stopped";
+  std::string why(StopKind kind, std::uint64_t limit) const {
+    switch (kind) {
+      case StopKind::StepLimit: return "stopped: " + std::to_string(limit) + " instructions run";
+      case StopKind::Paused: return "stopped: interrupted";
+      case StopKind::Breakpoint: return stoppedText(RunEnd::Breakpoint, s_, breakAt_);
+      case StopKind::BreakCondition: return stoppedText(RunEnd::BreakCondition, s_, breakAt_);
+      case StopKind::ProgramEnd: return stoppedText(RunEnd::ProgramEnd, s_, breakAt_);
+      case StopKind::SelfLoop: return stoppedText(RunEnd::SelfLoop, s_, breakAt_);
+      case StopKind::Halted: return stoppedText(RunEnd::Halted, s_, breakAt_);
+      case StopKind::Waiting: return "stopped: waiting for a key (key C stores one)";
+      case StopKind::TargetReached: return "stopped: there";
+      case StopKind::StoppedAndReset:
+      case StopKind::AssemblyFailed: break;
     }
     return "stopped";
   }
@@ -459,6 +452,7 @@ class Console {
   }
 
   Debugger& debugger_;
+  Workbench bench_;  // runs the commands that run
   MachineState& s_;
   std::ostream& out_;
   ConsoleLimits limits_;

@@ -1,9 +1,8 @@
-// `tavrin-cli run`: the program run to its end by the debugger's Run loop, with the
+// `tavrin-cli run`: the program run to its end by the workbench, headless, with the
 // presets, keys, interrupt requests and breakpoints of the command line.
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -13,6 +12,7 @@
 #include "debugger/Debugger.h"
 #include "debugger/ProgramRun.h"
 #include "views/DisplayView.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin::cli {
 
@@ -46,8 +46,9 @@ RunRequest requestOf(const Options& o) {
 }  // namespace
 
 int runRun(const Options& o, std::ostream& out, std::ostream& err) {
-  auto state = std::make_unique<MachineState>();
-  Debugger debugger(*state);
+  Workbench bench;
+  Debugger& debugger = bench.debugger();
+  MachineState* state = &bench.state();
   debugger.setRecording(false);
   if (const int status = loadProgram(o.program, debugger, out, err); status != kExitOk) return status;
   if (o.breakAt.condition == BreakCondition::ProgramLine && !lineHasCode(*state, o.breakAt.value)) {
@@ -62,7 +63,7 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
   RunRequest request = requestOf(o);
   if (o.trace) request.afterInstruction = [&](std::uint16_t ir) { out << stateLine(*state, ir) << '\n'; };
   const auto started = std::chrono::steady_clock::now();
-  const RunOutcome outcome = runProgram(debugger, request);
+  const RunOutcome outcome = bench.runHeadless(request);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   // Why the run stopped comes before the final state, so that the last line of the two

@@ -1,9 +1,10 @@
 #pragma once
 
-// A whole run of a program without a window, as the runner's `run` and the exercise
-// checker make it: the Run loop of the debugger driven to its end, with the few inputs a
-// script can give — key presses handed to a program waiting in WAI, interrupt requests
-// before given instructions, and a step limit. The machine is left as the program left it.
+// What a whole run of a program without a window is given and how it ended, as the
+// runner's `run`, its console and the exercise checker describe it: key presses handed to
+// a program waiting in WAI, interrupt requests before given instructions or once the
+// machine's cycles reach a count, and a step limit. The workbench (workbench/Workbench.h)
+// runs it; the machine is left as the program left it.
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,8 @@ struct RunRequest {
   std::uint64_t maxSteps = 10'000'000;
   std::vector<std::uint64_t> irqAt;  // request before these instructions (counted from 1)
   std::vector<std::uint64_t> nmiAt;
+  std::vector<std::uint64_t> irqAtCycle;  // request once the machine's cycle count reaches these
+  std::vector<std::uint64_t> nmiAtCycle;
   std::vector<std::uint8_t> keys;    // virtual-key codes, one per WAI that waits for a key
   bool stopOnSelfLoop = false;
   // Called after every instruction when set (the runner's --trace); slows the run down.
@@ -45,9 +48,6 @@ struct RunOutcome {
   std::uint64_t executed = 0;
   std::uint16_t ir = 0;  // the IR value of the last instruction executed
 };
-
-// Runs the machine from where it stands (after an assembly and reset, or presets).
-RunOutcome runProgram(Debugger& debugger, const RunRequest& request);
 
 // The virtual-key code a key character stands for: digits and letters (either case, as
 // the upper-case code), the keys a program reads at 0xFFF1. None for anything else.

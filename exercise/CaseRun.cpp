@@ -5,6 +5,7 @@
 #include "assembler/Diagnostics.h"
 #include "views/DisplayView.h"
 #include "views/HexText.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin::exercise {
 
@@ -238,7 +239,8 @@ CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const E
   // Only where a jump to itself is an expected end: a program that idles in one while it
   // waits for interrupts runs on.
   request.stopOnSelfLoop = c.expect.end == EndKind::Finished || c.expect.end == EndKind::Loop;
-  const RunOutcome outcome = runProgram(debugger, request);
+  Workbench bench(debugger, [] { return std::uint64_t{0}; });
+  const RunOutcome outcome = bench.runHeadless(request);
 
   CaseResult result;
   result.name = c.name;

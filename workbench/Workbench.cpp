@@ -1,0 +1,428 @@
+#include "workbench/Workbench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "views/HexText.h"
+
+namespace tavrin {
+
+namespace {
+
+// The longest slice of a run that may be given up: a few milliseconds of the core.
+constexpr std::uint64_t kCancellableSlice = std::uint64_t{1} << 20;
+// No instruction of either model takes more cycles (IDIV and FDIV on the M6811), so a
+// slice of (cycles left) / this many instructions never runs past a cycle count by more
+// than one instruction.
+constexpr std::uint64_t kLongestInstructionCycles = 41;
+constexpr std::uint64_t kNanosecondsPerSecond = 1'000'000'000;
+
+// How many of `perSecond` are due after `nanoseconds`, without overflowing for hours.
+std::uint64_t dueAfter(std::uint64_t perSecond, std::uint64_t nanoseconds) {
+  const std::uint64_t seconds = nanoseconds / kNanosecondsPerSecond;
+  const std::uint64_t rest = nanoseconds % kNanosecondsPerSecond;
+  return seconds * perSecond + rest * perSecond / kNanosecondsPerSecond;
+}
+
+// The first value in `sorted` that is `after` or later, or none.
+std::optional<std::uint64_t> nextAtOrAfter(const std::vector<std::uint64_t>& sorted, std::uint64_t after) {
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), after);
+  if (it == sorted.end()) return std::nullopt;
+  return *it;
+}
+
+std::optional<int> lineOf(const MachineState& s, std::uint16_t address) {
+  const std::uint32_t line = s.lineMap[address];
+  if (line == kNoLine) return std::nullopt;
+  return static_cast<int>(line) + 1;
+}
+
+// "on line 6 ($0107)", or "at $0107" where no source line made the address.
+std::string placeText(const MachineState& s, std::uint16_t address) {
+  const std::string hex = "$" + hex::text(address, 4);
+  if (const auto line = lineOf(s, address)) return "on line " + std::to_string(*line) + " (" + hex + ")";
+  return "at " + hex;
+}
+
+// The condition as the Break At list names it, with its value: "Accumulator A = $05".
+std::string conditionText(BreakSetting b) {
+  std::string text(kBreakConditionNames[static_cast<std::size_t>(b.condition)]);
+  if (b.condition == BreakCondition::MemoryChanged) return text + " at $" + hex::text(b.value, 4);
+  if (takesDecimalValue(b.condition)) return text + " " + std::to_string(b.value);
+  const bool byte = b.condition == BreakCondition::AccumulatorA || b.condition == BreakCondition::AccumulatorB;
+  return text + " $" + hex::text(b.value, byte ? 2 : 4);
+}
+
+StopKind kindOf(StopReason reason) {
+  switch (reason) {
+    case StopReason::Breakpoint: return StopKind::Breakpoint;
+    case StopReason::BreakCondition: return StopKind::BreakCondition;
+    case StopReason::ProgramEnd: return StopKind::ProgramEnd;
+    case StopReason::SelfLoop: return StopKind::SelfLoop;
+    case StopReason::Halted: return StopKind::Halted;
+    case StopReason::Waiting: return StopKind::Waiting;
+    case StopReason::TargetReached: return StopKind::TargetReached;
+    case StopReason::Budget:
+    case StopReason::Stopped: break;
+  }
+  return StopKind::Paused;
+}
+
+}  // namespace
+
+WorkbenchClock steadyClock() {
+  return [] {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+  };
+}
+
+std::string haltText(std::uint16_t address) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Halt and Catch Fire at %04X", static_cast<unsigned>(address));
+  return text;
+}
+
+Workbench::Workbench(CpuModel model, WorkbenchClock clock)
+    : ownState_(std::make_unique<MachineState>()),
+      ownDebugger_(std::make_unique<Debugger>(*ownState_)),
+      debugger_(*ownDebugger_),
+      clock_(std::move(clock)) {
+  ownState_->cpuModel = model;
+}
+
+Workbench::Workbench(Debugger& debugger, WorkbenchClock clock) : debugger_(debugger), clock_(std::move(clock)) {}
+
+// --- the source ----------------------------------------------------------------------------
+
+void Workbench::setSource(std::string source, AssemblyOptions options) {
+  source_ = std::move(source);
+  options_ = options;
+  sourceChanged_ = true;
+}
+
+bool Workbench::assembleIfChanged() {
+  if (!sourceChanged_) return true;
+  assembly_ = debugger_.assemble(source_, options_);
+  // A source that does not assemble stays changed: the next command tries again.
+  sourceChanged_ = !assembly_.success;
+  ir_.reset();
+  return assembly_.success;
+}
+
+void Workbench::setRequest(RunRequest request) {
+  request_ = std::move(request);
+  for (auto* list : {&request_.irqAt, &request_.nmiAt, &request_.irqAtCycle, &request_.nmiAtCycle}) {
+    std::sort(list->begin(), list->end());
+  }
+  debugger_.setBreakSetting(request_.breakAt);
+}
+
+void Workbench::setBreakSetting(BreakSetting breakAt) {
+  request_.breakAt = breakAt;
+  debugger_.setBreakSetting(breakAt);
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+bool Workbench::refuseIfNeeded() {
+  if (!assembleIfChanged()) {
+    report_ = makeReport(StopKind::AssemblyFailed, state().PC);
+    report_.refused = true;
+    return true;
+  }
+  // After HCF nothing executes until Stop or the next assembly resets the machine.
+  if (state().halted) {
+    report_ = makeReport(StopKind::Halted, static_cast<std::uint16_t>(state().PC - 2));
+    report_.refused = true;
+    report_.sentence += "; Stop resets the machine";
+    return true;
+  }
+  return false;
+}
+
+StopReport Workbench::step() {
+  if (active_) {
+    debugger_.stop();
+    active_ = false;
+  }
+  if (refuseIfNeeded()) return report_;
+  const std::uint16_t ir = debugger_.step();
+  ir_ = ir;
+  const bool halted = state().halted;
+  report_ = makeReport(halted ? StopKind::Halted : StopKind::TargetReached,
+                       halted ? static_cast<std::uint16_t>(state().PC - 2) : state().PC);
+  report_.executed = 1;
+  report_.ir = ir;
+  return report_;
+}
+
+bool Workbench::begin(Command command, std::uint16_t address) {
+  if (active_) {
+    debugger_.stop();
+    active_ = false;
+  }
+  if (refuseIfNeeded()) return false;
+  const RunPolicy policy{.resetAfterUnconditionedRun = resetAfterUnconditionedRun_,
+                         .stopOnSelfLoop = request_.stopOnSelfLoop};
+  switch (command) {
+    case Command::Run: debugger_.beginRun(request_.breakAt, policy); break;
+    case Command::Over: debugger_.beginStepOver(request_.breakAt, policy); break;
+    case Command::Out: debugger_.beginStepOut(request_.breakAt, policy); break;
+    case Command::To: debugger_.beginRunTo(address, request_.breakAt, policy); break;
+  }
+  active_ = true;
+  startNs_ = clock_();
+  startCycles_ = state().cycles;
+  executed_ = 0;
+  commandIr_ = 0;
+  nextKey_ = 0;
+  displayWritten_ = false;
+  // Requests at cycle counts the machine has passed already are not made again.
+  nextIrqCycle_ = static_cast<std::size_t>(
+      std::lower_bound(request_.irqAtCycle.begin(), request_.irqAtCycle.end(), startCycles_) -
+      request_.irqAtCycle.begin());
+  nextNmiCycle_ = static_cast<std::size_t>(
+      std::lower_bound(request_.nmiAtCycle.begin(), request_.nmiAtCycle.end(), startCycles_) -
+      request_.nmiAtCycle.begin());
+  return true;
+}
+
+bool Workbench::run() { return begin(Command::Run, 0); }
+bool Workbench::stepOver() { return begin(Command::Over, 0); }
+bool Workbench::stepOut() { return begin(Command::Out, 0); }
+bool Workbench::runTo(std::uint16_t address) { return begin(Command::To, address); }
+
+bool Workbench::cancelled() const {
+  return request_.cancel != nullptr && request_.cancel->load(std::memory_order_relaxed);
+}
+
+std::optional<StopReport> Workbench::tick(std::uint64_t budget) {
+  if (!active_) return std::nullopt;
+  MachineState& s = state();
+  const std::uint64_t now = clock_();
+  std::uint64_t allowed = budget;         // instructions this tick may still execute
+  std::optional<std::uint64_t> cycleDue;  // Real time: the machine's cycles the clock has reached
+  std::optional<std::uint64_t> deadline;  // Fast: the end of this tick's stretch of time
+  switch (pace_.mode) {
+    case RunMode::Watch: allowed = std::min<std::uint64_t>(allowed, 1); break;
+    case RunMode::Rate: {
+      const std::uint64_t due = dueAfter(pace_.instructionsPerSecond, now - startNs_);
+      allowed = std::min(allowed, due > executed_ ? due - executed_ : 0);
+      break;
+    }
+    case RunMode::RealTime: cycleDue = startCycles_ + dueAfter(pace_.clockHz, now - startNs_); break;
+    case RunMode::Fast: deadline = now + pace_.sliceNanoseconds; break;
+    case RunMode::Headless: break;
+  }
+  // Watch passes while the program waits execute nothing but are passes all the same.
+  bool passed = false;
+
+  for (;;) {
+    const std::uint64_t number = executed_ + 1;  // of the next instruction
+    if (!s.waitingForInput && executed_ >= request_.maxSteps) return end(StopKind::StepLimit);
+    if (cancelled()) return end(StopKind::Paused);
+    if (!s.waitingForInput) {
+      if (std::binary_search(request_.irqAt.begin(), request_.irqAt.end(), number)) {
+        debugger_.requestInterrupt(Interrupt::Irq);
+      }
+      if (std::binary_search(request_.nmiAt.begin(), request_.nmiAt.end(), number)) {
+        debugger_.requestInterrupt(Interrupt::Nmi);
+      }
+      for (; nextIrqCycle_ < request_.irqAtCycle.size() && request_.irqAtCycle[nextIrqCycle_] <= s.cycles;
+           ++nextIrqCycle_) {
+        debugger_.requestInterrupt(Interrupt::Irq);
+      }
+      for (; nextNmiCycle_ < request_.nmiAtCycle.size() && request_.nmiAtCycle[nextNmiCycle_] <= s.cycles;
+           ++nextNmiCycle_) {
+        debugger_.requestInterrupt(Interrupt::Nmi);
+      }
+    }
+    if (allowed == 0 || (pace_.mode == RunMode::Watch && passed)) return std::nullopt;
+    if (cycleDue && s.cycles >= *cycleDue) return std::nullopt;
+    if (deadline && passed && clock_() >= *deadline) return std::nullopt;
+
+    // Up to the next instruction that needs a request, the limit, or what the pace allows.
+    std::uint64_t slice = std::min(allowed, request_.maxSteps - std::min(executed_, request_.maxSteps));
+    for (const auto* list : {&request_.irqAt, &request_.nmiAt}) {
+      if (const auto at = nextAtOrAfter(*list, number + 1)) slice = std::min(slice, *at - number);
+    }
+    std::optional<std::uint64_t> cycleHorizon = cycleDue;
+    if (nextIrqCycle_ < request_.irqAtCycle.size()) {
+      cycleHorizon = std::min(cycleHorizon.value_or(~std::uint64_t{0}), request_.irqAtCycle[nextIrqCycle_]);
+    }
+    if (nextNmiCycle_ < request_.nmiAtCycle.size()) {
+      cycleHorizon = std::min(cycleHorizon.value_or(~std::uint64_t{0}), request_.nmiAtCycle[nextNmiCycle_]);
+    }
+    if (cycleHorizon && *cycleHorizon > s.cycles) {
+      slice = std::min(slice, (*cycleHorizon - s.cycles) / kLongestInstructionCycles);
+    }
+    if (pace_.mode == RunMode::Fast) slice = std::min(slice, std::max<std::uint64_t>(pace_.fastChunk, 1));
+    if (request_.cancel != nullptr) slice = std::min(slice, kCancellableSlice);
+    if (request_.afterInstruction) slice = 1;
+
+    const SliceResult r = debugger_.runSlice(std::max<std::uint64_t>(slice, 1));
+    passed = true;
+    executed_ += r.executed;
+    allowed -= std::min(allowed, r.executed);
+    displayWritten_ = displayWritten_ || r.displayWritten;
+    if (r.executed > 0) {
+      ir_ = r.ir;
+      commandIr_ = r.ir;
+      if (request_.afterInstruction) request_.afterInstruction(r.ir);
+    }
+    switch (r.reason) {
+      case StopReason::Budget: continue;
+      case StopReason::Waiting:
+        if (nextKey_ < request_.keys.size()) {
+          debugger_.storeKey(request_.keys[nextKey_++]);
+          continue;
+        }
+        // Headless, nobody can type; a front end's user may, and the Run goes on.
+        if (pace_.mode == RunMode::Headless) return end(StopKind::Waiting);
+        return std::nullopt;
+      default: return end(kindOf(r.reason));
+    }
+  }
+}
+
+std::optional<StopReport> Workbench::end(StopKind kind) {
+  active_ = false;
+  if (debugger_.running()) debugger_.stop();
+  const MachineState& s = state();
+  report_ = makeReport(kind, kind == StopKind::Halted ? static_cast<std::uint16_t>(s.PC - 2) : s.PC);
+  report_.executed = executed_;
+  report_.ir = commandIr_;
+  report_.displayWritten = displayWritten_;
+  if (debugger_.runEndsInReset()) {
+    debugger_.reset();
+    afterReset();
+    report_.reset = true;
+    report_.sentence += "; the machine is reset";
+  }
+  return report_;
+}
+
+StopReport Workbench::finish() {
+  for (;;) {
+    if (!active_) return report_;
+    if (auto r = tick()) return *r;
+  }
+}
+
+StopReport Workbench::pause() {
+  if (!active_) return report_;
+  debugger_.stop();
+  return *end(StopKind::Paused);
+}
+
+StopReport Workbench::stopAndReset() {
+  active_ = false;
+  debugger_.stop();
+  debugger_.reset();  // the wait in WAI ends too
+  afterReset();
+  report_ = makeReport(StopKind::StoppedAndReset, state().PC);
+  return report_;
+}
+
+void Workbench::afterReset() {
+  ir_.reset();
+  // The next Step or Run assembles again, which restores what the program overwrote.
+  if (!source_.empty()) sourceChanged_ = true;
+}
+
+bool Workbench::stepBack() {
+  if (active_) return false;
+  if (!debugger_.stepBack()) return false;
+  ir_.reset();
+  return true;
+}
+
+RunOutcome Workbench::runHeadless(const RunRequest& request) {
+  setPace({.mode = RunMode::Headless});
+  setRequest(request);
+  RunOutcome outcome;
+  StopReport r = report_;
+  if (run()) r = finish();
+  outcome.executed = r.executed;
+  outcome.ir = r.ir;
+  switch (r.kind) {
+    case StopKind::ProgramEnd: outcome.end = RunEnd::ProgramEnd; break;
+    case StopKind::BreakCondition: outcome.end = RunEnd::BreakCondition; break;
+    case StopKind::Breakpoint: outcome.end = RunEnd::Breakpoint; break;
+    case StopKind::SelfLoop: outcome.end = RunEnd::SelfLoop; break;
+    case StopKind::Halted: outcome.end = RunEnd::Halted; break;
+    case StopKind::Waiting: outcome.end = RunEnd::NoKeys; break;
+    // A cancelled run ends as the step limit ends it, short of the limit.
+    case StopKind::StepLimit:
+    case StopKind::Paused: outcome.end = RunEnd::StepLimit; break;
+    case StopKind::TargetReached:
+    case StopKind::StoppedAndReset:
+    case StopKind::AssemblyFailed: outcome.end = RunEnd::ProgramEnd; break;
+  }
+  return outcome;
+}
+
+RunOutcome runProgram(Debugger& debugger, const RunRequest& request) {
+  Workbench bench(debugger, [] { return std::uint64_t{0}; });
+  return bench.runHeadless(request);
+}
+
+// --- what front ends show ------------------------------------------------------------------
+
+StopReport Workbench::makeReport(StopKind kind, std::uint16_t address) const {
+  const MachineState& s = state();
+  StopReport r;
+  r.kind = kind;
+  r.address = address;
+  r.line = lineOf(s, address);
+  const std::string place = placeText(s, address);
+  switch (kind) {
+    case StopKind::Breakpoint: r.sentence = "Stopped at the breakpoint " + place; break;
+    case StopKind::BreakCondition:
+      r.sentence = "Stopped by the break condition " + conditionText(request_.breakAt) + " " + place;
+      break;
+    case StopKind::ProgramEnd: r.sentence = "Stopped at the end address " + place; break;
+    case StopKind::SelfLoop: r.sentence = "Stopped at a jump to itself " + place; break;
+    case StopKind::Halted: r.sentence = haltText(address); break;
+    case StopKind::Waiting: r.sentence = "Waiting in WAI for a key " + place; break;
+    case StopKind::StepLimit:
+      r.sentence = "Stopped after " + std::to_string(executed_) + " instructions (the step limit) " + place;
+      break;
+    case StopKind::TargetReached: r.sentence = "Stopped there, " + place; break;
+    case StopKind::Paused: r.sentence = "Paused " + place; break;
+    case StopKind::StoppedAndReset: r.sentence = "Stopped and reset; the program starts " + place; break;
+    case StopKind::AssemblyFailed: r.sentence = "The program does not assemble; nothing ran"; break;
+  }
+  return r;
+}
+
+Snapshot Workbench::snapshot() const {
+  const MachineState& s = state();
+  Snapshot snap;
+  snap.model = s.cpuModel;
+  snap.A = static_cast<std::uint8_t>(s.A);
+  snap.B = static_cast<std::uint8_t>(s.B);
+  snap.CCR = static_cast<std::uint8_t>(s.CCR);
+  snap.X = s.X;
+  snap.Y = s.Y;
+  snap.SP = s.SP;
+  snap.PC = s.PC;
+  snap.cycles = s.cycles;
+  const unsigned ccr = s.CCR;
+  snap.flags = {.h = (ccr >> 5 & 1) != 0, .i = (ccr >> 4 & 1) != 0, .n = (ccr >> 3 & 1) != 0,
+                .z = (ccr >> 2 & 1) != 0, .v = (ccr >> 1 & 1) != 0, .c = (ccr & 1) != 0};
+  snap.changed = debugger_.lastChange();
+  snap.ir = ir_;
+  snap.line = lineOf(s, s.PC);
+  snap.running = active_;
+  snap.waiting = s.waitingForInput;
+  snap.halted = s.halted;
+  snap.executed = debugger_.executed();
+  return snap;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,218 @@
+#pragma once
+
+// The one object a front end talks to: the machine, its debugger and the source with its
+// assembly, and the only code that drives the debugger's Run loop (Debugger::runSlice).
+// A front end gives commands (step, run, step over, step out, run to, pause, stop), calls
+// tick() from its own timer while a command runs, and paints the snapshot; it never loops
+// over the debugger itself.
+//
+// How a Run is paced is data (Pace): Watch runs one pass a tick, Rate and Real time run
+// what a clock says is due (instructions a second, or machine cycles at a clock
+// frequency), Fast runs slices for a stretch of time a tick, and Headless runs to the end.
+// The time comes from a clock given to the constructor, so that paced runs can be tested
+// without waiting.
+//
+// The rules of the commands are decided here once: a changed source is assembled before
+// Step and Run (and a failed assembly refuses the command); after HCF nothing executes
+// until Stop or the next assembly; a Run that tested no Break At condition ends in Stop's
+// reset when the front end asks for that policy. Every command ends in a stop report that
+// says why it stopped, where, and one sentence for people.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "debugger/Debugger.h"
+#include "debugger/ProgramRun.h"
+
+namespace tavrin {
+
+// The teaching machine's clock when no board says otherwise.
+inline constexpr std::uint64_t kTeachingClockHz = 1'000'000;
+
+// Nanoseconds since any fixed moment; only differences are used.
+using WorkbenchClock = std::function<std::uint64_t()>;
+WorkbenchClock steadyClock();
+
+enum class RunMode : std::uint8_t {
+  Watch,     // one pass a tick: an instruction, or a look at a program waiting in WAI
+  Rate,      // instructionsPerSecond, as the clock says they are due
+  RealTime,  // the machine's cycles paced to clockHz
+  Fast,      // slices of fastChunk instructions until sliceNanoseconds have passed in the tick
+  Headless,  // to the end; a program waiting in WAI with no key left ends the run
+};
+
+struct Pace {
+  RunMode mode = RunMode::Headless;
+  std::uint64_t instructionsPerSecond = 10;
+  std::uint64_t clockHz = kTeachingClockHz;
+  std::uint64_t sliceNanoseconds = 10'000'000;
+  std::uint64_t fastChunk = 4096;
+};
+
+enum class StopKind : std::uint8_t {
+  Breakpoint,       // PC is on a breakpoint; its instruction has not executed yet
+  BreakCondition,   // the Break At condition held
+  ProgramEnd,       // PC reached the program's end address
+  SelfLoop,         // an instruction jumped or branched to itself (when asked for)
+  Halted,           // HCF
+  Waiting,          // the program waits in WAI and no key is left (Headless)
+  StepLimit,        // the step limit of the request ran
+  TargetReached,    // a step, step over, step out or run to reached its place
+  Paused,           // pause(), the request's cancel flag, or stop() of the debugger
+  StoppedAndReset,  // stopAndReset()
+  AssemblyFailed,   // the changed source did not assemble; nothing ran
+};
+
+struct StopReport {
+  StopKind kind = StopKind::TargetReached;
+  bool refused = false;          // the command did not start (HCF guard, failed assembly)
+  bool reset = false;            // the Run ended in Stop's reset (the machine is at its start)
+  std::uint16_t address = 0;     // where it stopped: the next instruction, or HCF's own address
+  std::optional<int> line;       // the 1-based source line of `address`, when it has one
+  std::string sentence;          // "Stopped at the breakpoint on line 6 ($0107)"
+  std::uint64_t executed = 0;    // instructions the command executed
+  std::uint16_t ir = 0;          // the IR value of the last instruction executed
+  bool displayWritten = false;   // an instruction of the command stored into the screen
+};
+
+// What a front end paints.
+struct Snapshot {
+  CpuModel model = CpuModel::M6811;
+  std::uint8_t A = 0, B = 0, CCR = 0;
+  std::uint16_t X = 0, Y = 0, SP = 0, PC = 0;
+  std::uint64_t cycles = 0;
+  struct Flags {
+    bool h = false, i = false, n = false, z = false, v = false, c = false;
+  } flags;
+  ChangeSet changed;           // what the last step changed
+  std::optional<std::uint16_t> ir;  // of the current state; unknown after a step back
+  std::optional<int> line;     // the 1-based source line of PC
+  bool running = false;
+  bool waiting = false;        // in WAI
+  bool halted = false;
+  std::uint64_t executed = 0;  // since the last assembly, load or reset
+};
+
+class Workbench {
+ public:
+  // A machine of its own, of `model`.
+  explicit Workbench(CpuModel model = CpuModel::M6811, WorkbenchClock clock = steadyClock());
+  // Over a debugger (and its machine) that the caller owns and keeps alive.
+  explicit Workbench(Debugger& debugger, WorkbenchClock clock = steadyClock());
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  [[nodiscard]] Debugger& debugger() { return debugger_; }
+  [[nodiscard]] MachineState& state() { return debugger_.state(); }
+  [[nodiscard]] const MachineState& state() const { return debugger_.state(); }
+
+  // --- the source ----------------------------------------------------------------------
+
+  // The next Step or Run assembles it first.
+  void setSource(std::string source, AssemblyOptions options = {});
+  [[nodiscard]] bool sourceChanged() const { return sourceChanged_; }
+  // Assembles a changed source; false when it does not assemble.
+  bool assembleIfChanged();
+  [[nodiscard]] const AssemblyResult& assembly() const { return assembly_; }
+
+  // --- what a command runs with ---------------------------------------------------------
+
+  void setPace(Pace pace) { pace_ = pace; }
+  [[nodiscard]] const Pace& pace() const { return pace_; }
+  // The keys, interrupt requests, step limit, Break At condition, self-loop stop, cancel
+  // flag and observer of the commands to come.
+  void setRequest(RunRequest request);
+  [[nodiscard]] const RunRequest& request() const { return request_; }
+  // Read anew by every pass: a front end may change it while a Run goes on.
+  void setBreakSetting(BreakSetting breakAt);
+  // The window's policy: a Run that tested no Break At condition ends in Stop's reset.
+  void setResetAfterUnconditionedRun(bool on) { resetAfterUnconditionedRun_ = on; }
+
+  // --- can do ----------------------------------------------------------------------------
+
+  [[nodiscard]] bool running() const { return active_; }
+  // Step and Run are refused after HCF (a changed source would assemble and reset first).
+  [[nodiscard]] bool canStep() const { return sourceChanged_ || !state().halted; }
+  [[nodiscard]] bool canRun() const { return canStep(); }
+  [[nodiscard]] bool canStepBack() const { return debugger_.historySteps() > 0; }
+
+  // --- commands --------------------------------------------------------------------------
+
+  // One instruction, even while the program waits in WAI. Ends a command that runs. The
+  // request's observer (afterInstruction) sees the instructions of tick() only.
+  StopReport step();
+  // Begin a command that tick() drives; false when it was refused (lastReport() says why).
+  bool run();
+  bool stepOver();
+  bool stepOut();
+  bool runTo(std::uint16_t address);
+  // Drives the command: at most `budget` instructions, fewer when the pace says so. The
+  // report once the command has ended in this tick; none while it goes on (or none runs).
+  std::optional<StopReport> tick(std::uint64_t budget = std::numeric_limits<std::uint64_t>::max());
+  // Ticks until the command ends (Headless, or a paced mode with a clock that moves).
+  StopReport finish();
+  // Ends the command; the machine stays as it is (unless the reset policy applies).
+  StopReport pause();
+  // Stop: ends any command and resets the machine; the next Step or Run assembles again.
+  StopReport stopAndReset();
+  // Undoes the last step of the history; false at its start.
+  bool stepBack();
+
+  // The runner's and the checker's whole run: the request, Headless, from where the
+  // machine stands.
+  RunOutcome runHeadless(const RunRequest& request);
+
+  [[nodiscard]] const StopReport& lastReport() const { return report_; }
+  [[nodiscard]] Snapshot snapshot() const;
+
+ private:
+  enum class Command : std::uint8_t { Run, Over, Out, To };
+
+  bool begin(Command command, std::uint16_t address);
+  bool refuseIfNeeded();
+  std::optional<StopReport> end(StopKind kind);
+  StopReport makeReport(StopKind kind, std::uint16_t address) const;
+  void afterReset();
+  bool cancelled() const;
+
+  std::unique_ptr<MachineState> ownState_;
+  std::unique_ptr<Debugger> ownDebugger_;
+  Debugger& debugger_;
+  WorkbenchClock clock_;
+
+  std::string source_;
+  AssemblyOptions options_{};
+  bool sourceChanged_ = false;
+  AssemblyResult assembly_{};
+
+  Pace pace_{};
+  RunRequest request_{};
+  bool resetAfterUnconditionedRun_ = false;
+
+  // The command that runs.
+  bool active_ = false;
+  std::uint64_t startNs_ = 0;
+  std::uint64_t startCycles_ = 0;
+  std::uint64_t executed_ = 0;  // instructions of this command
+  std::uint16_t commandIr_ = 0;  // the IR of its last instruction
+  std::size_t nextKey_ = 0;
+  std::size_t nextIrqCycle_ = 0;
+  std::size_t nextNmiCycle_ = 0;
+  bool displayWritten_ = false;
+
+  std::optional<std::uint16_t> ir_;  // of the current state
+  StopReport report_{};
+};
+
+// A whole run of a program without a window (runHeadless on a workbench over `debugger`).
+RunOutcome runProgram(Debugger& debugger, const RunRequest& request);
+
+// The window's line for HCF: "Halt and Catch Fire at 0107".
+std::string haltText(std::uint16_t address);
+
+}  // namespace tavrin
