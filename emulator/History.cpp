@@ -141,7 +141,13 @@ void History::appended(const std::uint8_t* end, std::uint64_t steps) {
 void History::newChunk() {
   Chunk chunk;
   if (spares_.empty()) {
+#ifdef __cpp_lib_smart_ptr_for_overwrite
     chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize);
+#else
+    // The same uninitialised bytes, for a standard library without the call (the browser
+    // toolchain's).
+    chunk.bytes = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kChunkSize]);
+#endif
   } else {
     chunk.bytes = std::move(spares_.back());
     spares_.pop_back();
