@@ -14,6 +14,10 @@ TAVRIN_PACKAGES=(
 # What scripts/package needs besides: dpkg-shlibdeps and the file type check of CPack.
 TAVRIN_PACKAGE_TOOLS=(dpkg-dev file)
 
+# What the web compile check of scripts/test needs besides: the browser toolchain (it
+# brings node, which runs the check's small program).
+TAVRIN_WEB_TOOLS=(emscripten)
+
 # Installs whatever is missing. As root it runs apt-get; otherwise it prints the exact
 # command to run and fails, so nothing half-configured is left behind.
 tavrin_ensure_packages() {
