@@ -39,11 +39,16 @@ std::optional<int> lineOf(const MachineState& s, std::uint16_t address) {
   return static_cast<int>(line) + 1;
 }
 
-// "on line 6 ($0107)", or "at $0107" where no source line made the address.
-std::string placeText(const MachineState& s, std::uint16_t address) {
+// "line 6 ($0107)", or "$0107" where no source line made the address.
+std::string whereText(const MachineState& s, std::uint16_t address) {
   const std::string hex = "$" + hex::text(address, 4);
-  if (const auto line = lineOf(s, address)) return "on line " + std::to_string(*line) + " (" + hex + ")";
-  return "at " + hex;
+  if (const auto line = lineOf(s, address)) return "line " + std::to_string(*line) + " (" + hex + ")";
+  return hex;
+}
+
+// "on line 6 ($0107)", or "at $0107".
+std::string placeText(const MachineState& s, std::uint16_t address) {
+  return (lineOf(s, address) ? "on " : "at ") + whereText(s, address);
 }
 
 // The condition as the Break At list names it, with its value: "Accumulator A = $05".
@@ -138,7 +143,7 @@ bool Workbench::refuseIfNeeded() {
   if (state().halted) {
     report_ = makeReport(StopKind::Halted, static_cast<std::uint16_t>(state().PC - 2));
     report_.refused = true;
-    report_.sentence += "; Stop resets the machine";
+    if (sentences_) report_.sentence += "; Stop resets the machine";
     return true;
   }
   return false;
@@ -204,17 +209,18 @@ std::optional<StopReport> Workbench::tick(std::uint64_t budget) {
   if (!active_) return std::nullopt;
   MachineState& s = state();
   const std::uint64_t now = clock_();
+  const std::uint64_t elapsed = now > startNs_ ? now - startNs_ : 0;
   std::uint64_t allowed = budget;         // instructions this tick may still execute
   std::optional<std::uint64_t> cycleDue;  // Real time: the machine's cycles the clock has reached
   std::optional<std::uint64_t> deadline;  // Fast: the end of this tick's stretch of time
   switch (pace_.mode) {
     case RunMode::Watch: allowed = std::min<std::uint64_t>(allowed, 1); break;
     case RunMode::Rate: {
-      const std::uint64_t due = dueAfter(pace_.instructionsPerSecond, now - startNs_);
+      const std::uint64_t due = dueAfter(pace_.instructionsPerSecond, elapsed);
       allowed = std::min(allowed, due > executed_ ? due - executed_ : 0);
       break;
     }
-    case RunMode::RealTime: cycleDue = startCycles_ + dueAfter(pace_.clockHz, now - startNs_); break;
+    case RunMode::RealTime: cycleDue = startCycles_ + dueAfter(pace_.clockHz, elapsed); break;
     case RunMode::Fast: deadline = now + pace_.sliceNanoseconds; break;
     case RunMode::Headless: break;
   }
@@ -301,7 +307,7 @@ std::optional<StopReport> Workbench::end(StopKind kind) {
     debugger_.reset();
     afterReset();
     report_.reset = true;
-    report_.sentence += "; the machine is reset";
+    if (sentences_) report_.sentence += "; the machine is reset";
   }
   return report_;
 }
@@ -345,8 +351,10 @@ RunOutcome Workbench::runHeadless(const RunRequest& request) {
   setPace({.mode = RunMode::Headless});
   setRequest(request);
   RunOutcome outcome;
+  sentences_ = false;
   StopReport r = report_;
   if (run()) r = finish();
+  sentences_ = true;
   outcome.executed = r.executed;
   outcome.ir = r.ir;
   switch (r.kind) {
@@ -366,11 +374,6 @@ RunOutcome Workbench::runHeadless(const RunRequest& request) {
   return outcome;
 }
 
-RunOutcome runProgram(Debugger& debugger, const RunRequest& request) {
-  Workbench bench(debugger, [] { return std::uint64_t{0}; });
-  return bench.runHeadless(request);
-}
-
 // --- what front ends show ------------------------------------------------------------------
 
 StopReport Workbench::makeReport(StopKind kind, std::uint16_t address) const {
@@ -379,20 +382,21 @@ StopReport Workbench::makeReport(StopKind kind, std::uint16_t address) const {
   r.kind = kind;
   r.address = address;
   r.line = lineOf(s, address);
+  if (!sentences_) return r;
   const std::string place = placeText(s, address);
   switch (kind) {
     case StopKind::Breakpoint: r.sentence = "Stopped at the breakpoint " + place; break;
     case StopKind::BreakCondition:
       r.sentence = "Stopped by the break condition " + conditionText(request_.breakAt) + " " + place;
       break;
-    case StopKind::ProgramEnd: r.sentence = "Stopped at the end address " + place; break;
+    case StopKind::ProgramEnd: r.sentence = "Stopped at the end address, " + whereText(s, address); break;
     case StopKind::SelfLoop: r.sentence = "Stopped at a jump to itself " + place; break;
     case StopKind::Halted: r.sentence = haltText(address); break;
     case StopKind::Waiting: r.sentence = "Waiting in WAI for a key " + place; break;
     case StopKind::StepLimit:
       r.sentence = "Stopped after " + std::to_string(executed_) + " instructions (the step limit) " + place;
       break;
-    case StopKind::TargetReached: r.sentence = "Stopped there, " + place; break;
+    case StopKind::TargetReached: r.sentence = "Reached " + whereText(s, address); break;
     case StopKind::Paused: r.sentence = "Paused " + place; break;
     case StopKind::StoppedAndReset: r.sentence = "Stopped and reset; the program starts " + place; break;
     case StopKind::AssemblyFailed: r.sentence = "The program does not assemble; nothing ran"; break;

@@ -207,10 +207,8 @@ class Workbench {
 
   std::optional<std::uint16_t> ir_;  // of the current state
   StopReport report_{};
+  bool sentences_ = true;  // off for runHeadless, whose callers word the end themselves
 };
-
-// A whole run of a program without a window (runHeadless on a workbench over `debugger`).
-RunOutcome runProgram(Debugger& debugger, const RunRequest& request);
 
 // The window's line for HCF: "Halt and Catch Fire at 0107".
 std::string haltText(std::uint16_t address);
