@@ -1,5 +1,6 @@
-// Instructions per second of the CPU core on small loops, for each model: one
-// executeNext() after another, and the batch entry run() with and without the history.
+// Instructions per second of the CPU core on small loops, for each model: one batch of
+// one instruction after another (as Step executes them), and batches of many with and
+// without the history.
 
 #include <benchmark/benchmark.h>
 
@@ -36,11 +37,11 @@ std::unique_ptr<MachineState> loadProgram(CpuModel model, std::initializer_list<
 
 constexpr int kPerIteration = 100'000;
 
-void executeNext(benchmark::State& bench, CpuModel model, std::initializer_list<std::uint8_t> code) {
+void batchOfOne(benchmark::State& bench, CpuModel model, std::initializer_list<std::uint8_t> code) {
   auto state = loadProgram(model, code);
   CpuCore cpu(*state);
   for (auto _ : bench) {
-    for (int i = 0; i < kPerIteration; ++i) cpu.executeNext();
+    for (int i = 0; i < kPerIteration; ++i) benchmark::DoNotOptimize(cpu.run(1));
   }
   benchmark::DoNotOptimize(state->A);
   bench.SetItemsProcessed(bench.iterations() * kPerIteration);
@@ -76,10 +77,10 @@ void batchRecorded(benchmark::State& bench, CpuModel model, std::initializer_lis
 
 }  // namespace
 
-BENCHMARK_CAPTURE(executeNext, arithmetic_M6800, CpuModel::M6800, kArithmetic);
-BENCHMARK_CAPTURE(executeNext, arithmetic_M6811, CpuModel::M6811, kArithmetic);
-BENCHMARK_CAPTURE(executeNext, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);
-BENCHMARK_CAPTURE(executeNext, memoryHeavy_M6811, CpuModel::M6811, kMemoryHeavy);
+BENCHMARK_CAPTURE(batchOfOne, arithmetic_M6800, CpuModel::M6800, kArithmetic);
+BENCHMARK_CAPTURE(batchOfOne, arithmetic_M6811, CpuModel::M6811, kArithmetic);
+BENCHMARK_CAPTURE(batchOfOne, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);
+BENCHMARK_CAPTURE(batchOfOne, memoryHeavy_M6811, CpuModel::M6811, kMemoryHeavy);
 BENCHMARK_CAPTURE(batch, arithmetic_M6800, CpuModel::M6800, kArithmetic);
 BENCHMARK_CAPTURE(batch, arithmetic_M6811, CpuModel::M6811, kArithmetic);
 BENCHMARK_CAPTURE(batch, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The loops of the CPU core, internal to it: CpuCore.cpp calls them, and one source
-// file per model (CpuCoreM6800.cpp, CpuCoreM6811.cpp) instantiates them, so that the
-// two models compile side by side.
+// The loops of the CPU core, internal to it: CpuCore.cpp calls them, and two source
+// files per model instantiate them, one the plain loop (CpuCoreM6800.cpp,
+// CpuCoreM6811.cpp) and one the loop that records the history (CpuCoreM6800History.cpp,
+// CpuCoreM6811History.cpp), so that the four compile side by side.
 //
 // A batch holds the registers in locals for its whole length. Each loop holds the
 // handlers of every opcode inline (Execute.h), dispatched by one jump on the opcode byte.
@@ -263,41 +264,6 @@ struct Core {
   }
 };
 
-// --- one instruction on the machine's own fields ---------------------------------------------
-
-template <CpuModel Model>
-struct Direct {
-  static constexpr CpuModel kModel = Model;
-
-  MachineState& state;
-  std::array<std::uint8_t, 0x10000>& memory;
-  std::uint16_t &A, &B, &X, &Y;
-  std::uint16_t PC;  // in a register, stored back at the end
-  std::uint16_t &SP, &CCR;
-  std::uint64_t& cycles;
-  std::uint8_t& pending;
-  static constexpr std::uint8_t marks = 0;
-  NoJournal journal;
-
-  explicit Direct(MachineState& s)
-      : state(s), memory(s.memory), A(s.A), B(s.B), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP), CCR(s.CCR),
-        cycles(s.cycles), pending(s.pendingInterrupts) {}
-
-  [[gnu::always_inline]] std::uint16_t read16(std::uint16_t address) const {
-    return u16(memory[address] << 8 | memory[u16(address + 1)]);
-  }
-  [[gnu::always_inline]] std::uint16_t D() const { return u16((A & 0xFF) << 8 | (B & 0xFF)); }
-  [[gnu::always_inline]] void setD(std::uint16_t value) {
-    A = u16(value >> 8);
-    B = u16(value & 0xFF);
-  }
-  [[gnu::always_inline]] void store8(std::uint16_t address, unsigned value) { memory[address] = u8(value); }
-  [[gnu::always_inline]] void displayStore(bool inDisplay) { state.displayDirty = inDisplay; }
-  [[gnu::always_inline]] void noDisplayStore() { state.displayDirty = false; }
-  [[gnu::always_inline]] void wait() { state.waitingForInput = true; }
-  [[gnu::always_inline]] void halt() { state.halted = true; }
-};
-
 // --- dispatch ------------------------------------------------------------------------------
 
 template <CpuModel Model, unsigned Page, class Cpu, std::size_t... Low>
@@ -336,8 +302,5 @@ struct Plan {
 
 template <CpuModel Model, class Journal>
 BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Journal journal);
-
-template <CpuModel Model>
-std::uint16_t executeOne(MachineState& state);
 
 }  // namespace tavrin::batch

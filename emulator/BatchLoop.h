@@ -112,15 +112,4 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
   return result;
 }
 
-template <CpuModel Model>
-std::uint16_t executeOne(MachineState& state) {
-  if (state.halted) return 0;
-  Direct<Model> s(state);
-  if (s.pending != 0) [[unlikely]] static_cast<void>(execute::takeInterrupt<Model>(s));
-  const unsigned first = execute::fetch8(s);
-  const std::uint16_t ir = onPage<Model, 0>(s, first, std::make_index_sequence<256>{});
-  state.PC = s.PC;
-  return ir;
-}
-
 }  // namespace tavrin::batch

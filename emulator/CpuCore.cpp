@@ -21,11 +21,6 @@ const std::uint8_t* noStops() {
 
 }  // namespace
 
-std::uint16_t CpuCore::executeNext() {
-  if (s_.cpuModel == CpuModel::M6800) return batch::executeOne<CpuModel::M6800>(s_);
-  return batch::executeOne<CpuModel::M6811>(s_);
-}
-
 const std::uint8_t* CpuCore::stopMap(const BatchStops& stops) {
   if (stops.breakpoints == nullptr && !stops.programEnd) return noStops();
   const int end = stops.programEnd ? s_.programEnd : -1;

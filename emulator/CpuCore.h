@@ -2,7 +2,7 @@
 
 // The processor. run() executes a batch of instructions with the registers held in
 // locals, testing after each instruction, in one test, whether anything happened that
-// ends the batch; executeNext() is a batch of one. Each instruction lets a pending
+// ends the batch; a single step is a batch of one. Each instruction lets a pending
 // interrupt in first, fetches the opcode (with one page prefix on the M6811), fetches the
 // operand, forms the effective address, executes the instruction, notes whether it stored
 // into the display and adds the instruction's machine cycles (and an interrupt entry's) to
@@ -82,13 +82,9 @@ class CpuCore {
  public:
   explicit CpuCore(MachineState& state) : s_(state) {}
 
-  // Executes one instruction and returns the full opcode (prefix in the high byte), the
-  // value the IR readout shows. A halted machine (HCF on the M6800) executes nothing
-  // until its next reset() and returns 0.
-  std::uint16_t executeNext();
-
   // Executes up to `limit` instructions, ending after the first one that meets a stop
-  // (BatchEnd gives the order). A pending interrupt is let in before the instruction it
+  // (BatchEnd gives the order). BatchResult::ir is the full opcode of the last (prefix in
+  // the high byte), the value the IR readout shows. A pending interrupt is let in before the instruction it
   // precedes. The caller decides whether the machine may run while it waits in WAI: the
   // batch executes either way. A halted machine executes nothing (BatchEnd::Halted).
   BatchResult run(std::uint64_t limit, const BatchStops& stops = {});

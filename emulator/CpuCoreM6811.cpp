@@ -1,11 +1,9 @@
-// The loops of the CPU core for the M6811 (Batch.h).
+// The plain loop of the CPU core for the M6811 (Batch.h).
 
 #include "emulator/BatchLoop.h"
 
 namespace tavrin::batch {
 
 template BatchResult run<CpuModel::M6811, NoJournal>(MachineState&, std::uint64_t, const Plan&, NoJournal);
-template BatchResult run<CpuModel::M6811, HistoryJournal>(MachineState&, std::uint64_t, const Plan&, HistoryJournal);
-template std::uint16_t executeOne<CpuModel::M6811>(MachineState&);
 
 }  // namespace tavrin::batch

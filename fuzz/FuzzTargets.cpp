@@ -6,6 +6,7 @@
 
 #include "assembler/Assembler.h"
 #include "emulator/CpuCore.h"
+#include "emulator/History.h"
 #include "views/DisplayView.h"
 #include "views/MemoryView.h"
 
@@ -24,10 +25,16 @@ void checkRegisters(const MachineState& s) {
   check(s.CCR <= 0xFF);
 }
 
+bool sameRegisters(const MachineState& a, const MachineState& b) {
+  return a.A == b.A && a.B == b.B && a.X == b.X && a.Y == b.Y && a.PC == b.PC && a.SP == b.SP && a.CCR == b.CCR &&
+         a.cycles == b.cycles && a.pendingInterrupts == b.pendingInterrupts && a.waitingForInput == b.waitingForInput &&
+         a.halted == b.halted && a.displayDirty == b.displayDirty;
+}
+
 void runFor(MachineState& state, int steps) {
   CpuCore cpu(state);
   for (int i = 0; i < steps && !state.halted; ++i) {
-    cpu.executeNext();
+    cpu.run(1);
     checkRegisters(state);
   }
 }
@@ -81,14 +88,29 @@ void runMachine(const std::uint8_t* data, std::size_t size) {
     state->memory[static_cast<std::uint16_t>(word(14) + i)] = program[i];
   }
 
+  // The machine runs its steps recorded, a twin runs them plain: both must stay alike,
+  // and stepping back every step must give back the machine as the first one found it.
+  auto twin = std::make_unique<MachineState>(*state);
+  std::unique_ptr<MachineState> start;
   CpuCore cpu(*state);
+  CpuCore twinCpu(*twin);
+  History history;
   for (int step = 0; step < 5000 && !state->halted; ++step) {
     if (step % interruptEvery == 0) {
-      requestInterrupt(*state, (step / interruptEvery) % 2 == 0 ? Interrupt::Irq : Interrupt::Nmi);
+      const Interrupt which = (step / interruptEvery) % 2 == 0 ? Interrupt::Irq : Interrupt::Nmi;
+      requestInterrupt(*state, which);
+      requestInterrupt(*twin, which);
     }
-    cpu.executeNext();
+    if (!start) start = std::make_unique<MachineState>(*state);
+    const BatchResult recorded = cpu.run(1, {}, history);
+    const BatchResult plain = twinCpu.run(1);
     checkRegisters(*state);
+    check(recorded.ir == plain.ir && recorded.end == plain.end && sameRegisters(*state, *twin));
   }
+  check(state->memory == twin->memory);
+  while (history.undo(*state)) {
+  }
+  check(start == nullptr || (state->memory == start->memory && sameRegisters(*state, *start)));
 }
 
 }  // namespace tavrin::fuzz

@@ -16,7 +16,7 @@ int runToSelfLoop(MachineState& s, int limit = 100000) {
   CpuCore cpu(s);
   for (int n = 1; n <= limit; ++n) {
     const std::uint16_t before = s.PC;
-    cpu.executeNext();
+    cpu.run(1);
     if (s.PC == before) return n;
   }
   return limit;

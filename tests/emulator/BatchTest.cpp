@@ -1,5 +1,5 @@
-// The batch entry of the CPU core against executeNext one instruction at a time. Each
-// program runs on three machines: one stepped by executeNext with the batch's stops
+// The batch entry of the CPU core against batches of one instruction. Each program runs
+// on three machines: one stepped by batches of one with the batch's stops
 // tested after every instruction by the loop below (written from the contract in
 // CpuCore.h), one run in batches, one run in batches that record the history. Between
 // batches interrupts are requested and a key ends a wait; the stops change from batch to
@@ -33,7 +33,7 @@ bool isBreakpoint(const BatchStops& stops, std::uint16_t address) {
   return stops.breakpoints != nullptr && (stops.breakpoints[address >> 6] >> (address & 63) & 1) != 0;
 }
 
-// The contract of CpuCore::run, one executeNext() at a time.
+// The contract of CpuCore::run, one instruction (a batch of one without stops) at a time.
 BatchResult stepped(MachineState& s, CpuCore& cpu, std::uint64_t limit, const BatchStops& stops) {
   BatchResult r;
   if (s.halted) {
@@ -43,7 +43,7 @@ BatchResult stepped(MachineState& s, CpuCore& cpu, std::uint64_t limit, const Ba
   std::uint8_t remembered = stops.remembered;
   while (r.executed < limit) {
     const std::uint16_t passStart = s.PC;
-    r.ir = cpu.executeNext();
+    r.ir = cpu.run(1).ir;
     ++r.executed;
     r.displayWritten = r.displayWritten || s.displayDirty;
     const Flow flow = opcodeInfo(s.cpuModel, r.ir).flow;

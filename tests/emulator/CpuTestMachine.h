@@ -1,7 +1,11 @@
 #pragma once
 
 // A machine and its CPU core for the instruction tests: bytes are placed in memory by
-// hand, the registers are set directly, and each step() is one executeNext().
+// hand, the registers are set directly, and each step() is a batch of one of the core,
+// as the debugger's Step executes it. Each step runs both ways the batch ships: plain on
+// a twin of the machine and recorded into a history on the machine itself. Both must
+// leave the same machine and the same result, and stepping back the recorded step must
+// give back the machine exactly as it was before it.
 
 #include <cstdint>
 #include <initializer_list>
@@ -9,8 +13,12 @@
 #include <ostream>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "emulator/CpuCore.h"
+#include "emulator/History.h"
 #include "machine/MachineState.h"
+#include "tests/support/MachineSnapshot.h"
 
 namespace tavrin::test {
 
@@ -86,7 +94,27 @@ class CpuTestMachine {
     return {state_->A, state_->B, state_->X, state_->Y, state_->SP, state_->CCR};
   }
 
-  std::uint16_t step() { return cpu_.executeNext(); }
+  // The IR value of the instruction executed (0 when the machine is halted).
+  std::uint16_t step() {
+    const Snapshot before(*state_);
+    copyMachine(*twin_, *state_);
+    const BatchResult plain = twinCpu_.run(1);
+    const BatchResult recorded = cpu_.run(1, {}, history_);
+    const Snapshot after(*state_);
+    EXPECT_EQ(Snapshot(*twin_), after) << "plain and recorded differ: " << difference(Snapshot(*twin_), after);
+    EXPECT_EQ(plain.ir, recorded.ir);
+    EXPECT_EQ(plain.executed, recorded.executed);
+    EXPECT_EQ(plain.end, recorded.end);
+    EXPECT_EQ(plain.displayWritten, recorded.displayWritten);
+    EXPECT_EQ(history_.steps(), recorded.executed);
+    if (recorded.executed != 0) {
+      EXPECT_TRUE(history_.undo(*state_));
+      EXPECT_EQ(before, Snapshot(*state_)) << "step back: " << difference(before, Snapshot(*state_));
+      copyMachine(*state_, *twin_);
+    }
+    history_.clear();
+    return recorded.ir;
+  }
 
   // Steps until PC equals `end`; false when it does not get there within `limit` steps.
   bool runTo(std::uint16_t end, int limit = 10000) {
@@ -98,8 +126,30 @@ class CpuTestMachine {
   }
 
  private:
+  // Everything the CPU reads or changes (the line map it never touches).
+  static void copyMachine(MachineState& to, const MachineState& from) {
+    to.memory = from.memory;
+    to.A = from.A;
+    to.B = from.B;
+    to.X = from.X;
+    to.Y = from.Y;
+    to.PC = from.PC;
+    to.SP = from.SP;
+    to.CCR = from.CCR;
+    to.cpuModel = from.cpuModel;
+    to.displayDirty = from.displayDirty;
+    to.programEnd = from.programEnd;
+    to.pendingInterrupts = from.pendingInterrupts;
+    to.waitingForInput = from.waitingForInput;
+    to.halted = from.halted;
+    to.cycles = from.cycles;
+  }
+
   std::unique_ptr<MachineState> state_ = std::make_unique<MachineState>();
+  std::unique_ptr<MachineState> twin_ = std::make_unique<MachineState>();
   CpuCore cpu_{*state_};
+  CpuCore twinCpu_{*twin_};
+  History history_;
 };
 
 }  // namespace tavrin::test

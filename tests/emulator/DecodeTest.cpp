@@ -67,7 +67,7 @@ struct Machine {
     std::uint16_t a = kOrigin;
     for (std::uint8_t b : bytes) state->memory[a++] = b;
   }
-  std::uint16_t step() { return cpu.executeNext(); }
+  std::uint16_t step() { return cpu.run(1).ir; }
 };
 
 void checkGrid(CpuModel model, const char* const grid[16]) {

@@ -1,4 +1,4 @@
-// Interrupt entry at the start of executeNext (NMI before IRQ, the I mask, the zero-vector
+// Interrupt entry at the start of an instruction (NMI before IRQ, the I mask, the zero-vector
 // rule, the stack frame on each model), SWI, RTI, WAI and the pending bits.
 
 #include <gtest/gtest.h>

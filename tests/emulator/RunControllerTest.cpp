@@ -85,7 +85,7 @@ TEST(RunController, ProgramLineMatchesTheLineOfTheNextInstruction) {
   Bench never(kLoop);
   never.state->lineMap[0x0100] = 0;  // v = 0 never matches, nor an address without a line
   never.run.begin({BreakCondition::ProgramLine, 0});
-  never.cpu.executeNext();
+  never.cpu.run(1);
   never.state->PC = 0x0100;
   EXPECT_TRUE(never.run.endPass({BreakCondition::ProgramLine, 0}));
   never.state->PC = 0x0103;  // kNoLine

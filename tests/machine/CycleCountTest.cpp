@@ -111,7 +111,7 @@ TEST(CycleCounts, TheCpuCountsTheFiguresOfWhatItExecutes) {
     s.CCR = 0xC0;  // I clear
     if (c.irqFirst) requestInterrupt(s, Interrupt::Irq);
     CpuCore cpu(s);
-    for (int i = 0; i < c.steps; ++i) cpu.executeNext();
+    for (int i = 0; i < c.steps; ++i) cpu.run(1);
     EXPECT_EQ(s.cycles, c.cycles) << "program of " << c.program.size() << " bytes";
     s.reset();
     EXPECT_EQ(s.cycles, 0u);

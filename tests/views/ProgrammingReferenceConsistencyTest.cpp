@@ -147,7 +147,7 @@ class Rig {
     for (std::uint8_t b : form.code) s.memory[at++] = b;
     for (std::uint8_t b : operand) s.memory[at++] = b;
 
-    cpu_.executeNext();
+    cpu_.run(1);
     return static_cast<std::uint8_t>(s.CCR & 0x3F);
   }
 
@@ -238,10 +238,10 @@ TEST(ReferenceConsistency, HcfIsWrittenAlone) {
   state->memory[0x0100] = 0x9D;
   state->memory[0x0102] = 0x01;  // NOP, never reached
   CpuCore cpu(*state);
-  cpu.executeNext();
+  cpu.run(1);
   EXPECT_TRUE(state->halted);
   EXPECT_EQ(state->PC, 0x0102);
-  cpu.executeNext();
+  cpu.run(1);
   EXPECT_EQ(state->PC, 0x0102);
 }
 

@@ -78,8 +78,8 @@ TEST(RegisterPanel, InstructionRegisterOfExecutedInstructions) {
   state->memory[0x0101] = 0x08;
   state->memory[0x0102] = 0x01;  // NOP
   CpuCore cpu(*state);
-  EXPECT_EQ(showState(*state, cpu.executeNext()).IR, "1808");
-  EXPECT_EQ(showState(*state, cpu.executeNext()).IR, "0001");
+  EXPECT_EQ(showState(*state, cpu.run(1).ir).IR, "1808");
+  EXPECT_EQ(showState(*state, cpu.run(1).ir).IR, "0001");
 }
 
 TEST(RegisterPanel, ResetShowsTheStateAndKeepsIr) {

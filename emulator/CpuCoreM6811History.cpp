@@ -1,0 +1,9 @@
+// The loop of the CPU core for the M6811 that records the history (Batch.h).
+
+#include "emulator/BatchLoop.h"
+
+namespace tavrin::batch {
+
+template BatchResult run<CpuModel::M6811, HistoryJournal>(MachineState&, std::uint64_t, const Plan&, HistoryJournal);
+
+}  // namespace tavrin::batch
