@@ -253,7 +253,6 @@ struct Core {
       cut();
     }
   }
-  [[gnu::always_inline]] void noDisplayStore() {}
   [[gnu::always_inline]] void wait() {
     side.events |= kWaitEvent;
     cut();

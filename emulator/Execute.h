@@ -4,13 +4,13 @@
 // registers held in locals, with or without a history being recorded. Internal to the
 // CPU core (CpuCore.cpp); nothing else includes it.
 //
-// A context has the registers A, B, X, Y, SP, PC, CCR (std::uint16_t; A, B and CCR hold
-// 8-bit values), `memory` (the 64 KiB array), `cycles`, read16/D/setD as MachineState
-// has them, and these hooks:
+// A context has the registers A, B, X, Y, SP, PC, CCR (A, B and CCR hold 8-bit values),
+// `memory` (the 64 KiB array), `cycles`, read16/D/setD as MachineState has them, and
+// these hooks:
 //   store8(address, value)   every byte the CPU writes goes through it
-//   displayStore(bool)       whether a store-shaped instruction's effective address lies
-//                            in the display area; every other instruction calls
-//                            noDisplayStore(): it clears the display's mark
+//   displayStore(bool)       called by each instruction that marks the display
+//                            (OpcodeInfo::marksDisplay): whether the byte it writes at
+//                            its effective address lies in the display area
 //   wait(), halt()           WAI and HCF
 //
 // The opcode grid (machine/OpcodeGrid.h) gives each handler its operation, register,
@@ -290,11 +290,9 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
   auto m8 = [&s, value, ea]() -> unsigned { return kMode == Immediate ? (value & 0xFF) : s.memory[ea]; };
   auto m16 = [&s, value, ea]() -> unsigned { return kMode == Immediate ? value : s.read16(ea); };
 
-  if constexpr (kInfo.marksDisplay) {
-    s.displayStore(ea >= kDisplayDirtyFirst && ea <= kDisplayDirtyLast);
-  } else {
-    s.noDisplayStore();
-  }
+  // The bit instructions form their address themselves, below.
+  constexpr bool kBitOp = kOp == Op::Bset || kOp == Op::Bclr || kOp == Op::Brset || kOp == Op::Brclr;
+  if constexpr (kInfo.marksDisplay && !kBitOp) s.displayStore(ea >= kDisplayDirtyFirst && ea <= kDisplayDirtyLast);
 
   // 8-bit two-operand group
   if constexpr (kOp == Op::Sub) set<kReg>(s, sub8(s, get<kReg>(s), m8(), 0));
@@ -447,7 +445,7 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
 
   // Bit instructions carry the address (direct) or offset (indexed), the mask and, for
   // the branches, an offset counted from the address after the instruction.
-  if constexpr (kOp == Op::Bset || kOp == Op::Bclr || kOp == Op::Brset || kOp == Op::Brclr) {
+  if constexpr (kBitOp) {
     const std::uint8_t first = fetch8(s);
     std::uint16_t address = first;
     if constexpr (kReg == Reg::X || kReg == Reg::Y) address = u16(get<kReg>(s) + first);
@@ -459,6 +457,7 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
       if (tested == 0) branch(s, offset);
     } else {
       const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);
+      if constexpr (kInfo.marksDisplay) s.displayStore(address >= kDisplayDirtyFirst && address <= kDisplayDirtyLast);
       s.store8(address, r);
       setFlags(s, N | Z | V, nz8(r));
     }

@@ -89,7 +89,6 @@ struct Tracer {
     ++stores;
   }
   constexpr void displayStore(bool) {}
-  constexpr void noDisplayStore() {}
   constexpr void wait() {}
   constexpr void halt() {}
 };

@@ -417,15 +417,20 @@ constexpr Flow flowOf(Op op) {
   }
 }
 
-// A store-shaped code (above 0x80, low digit 7 or F, prefix included) or a
-// read-modify-write code of page 1 (0x60 to 0x7F) marks the display when its effective
-// address lies in it; the bit instructions never do.
-constexpr bool marksDisplay(unsigned opcode, Op op) {
-  if (isBitOp(op)) return false;
-  const unsigned low = opcode & 0x0F;
-  const bool store = opcode > 0x80 && (low == 0x7 || low == 0xF);
-  const bool readModifyWrite = (opcode & 0xFFF0) == 0x60 || (opcode & 0xFFF0) == 0x70;
-  return store || readModifyWrite;
+// A code marks the display when the byte it writes at its effective address lies in it,
+// whatever page it is on: the stores (of D too), the read-modify-write instructions on
+// memory (TST only reads) and BSET and BCLR through X or Y (a direct one cannot reach
+// the display). Pushes never do.
+constexpr bool marksDisplay(Op op, Reg reg) {
+  switch (op) {
+    case Op::Sta:
+    case Op::Store16: return true;
+    case Op::Neg: case Op::Com: case Op::Lsr: case Op::Ror: case Op::Asr: case Op::Asl: case Op::Rol:
+    case Op::Dec: case Op::Inc: case Op::Clr: return reg == Reg::Memory;
+    case Op::Bset:
+    case Op::Bclr: return reg == Reg::X || reg == Reg::Y;
+    default: return false;
+  }
 }
 
 using Grid = std::array<OpcodeInfo, 256>;
@@ -461,7 +466,7 @@ constexpr Grid build(CpuModel model, unsigned page, const std::string_view (&tex
       e.reg = m.reg;
       e.flag = m.flag;
       e.flow = flowOf(m.op);
-      e.marksDisplay = marksDisplay(opcode, m.op);
+      e.marksDisplay = marksDisplay(m.op, m.reg);
     }
   }
   return grid;

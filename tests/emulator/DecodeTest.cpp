@@ -179,7 +179,7 @@ TEST(Decode, DisplayTestOnItsBoundaries) {
   }
   Machine stdToScreen(CpuModel::M6811, {0xFD, 0xFB, 0x00});  // STD extended
   stdToScreen.step();
-  EXPECT_FALSE(stdToScreen.state->displayDirty);
+  EXPECT_TRUE(stdToScreen.state->displayDirty);  // a store of D writes the screen too
 
   Machine inc(CpuModel::M6800, {0x7C, 0xFB, 0x00, 0x01});  // INC extended, then NOP
   inc.step();
@@ -192,10 +192,10 @@ TEST(Decode, DisplayTestOnItsBoundaries) {
   staY.step();
   EXPECT_TRUE(staY.state->displayDirty);
 
-  Machine negY(CpuModel::M6811, {0x18, 0x60, 0x00});  // NEG ,Y is not display-shaped
+  Machine negY(CpuModel::M6811, {0x18, 0x60, 0x00});  // NEG ,Y writes the screen
   negY.state->Y = 0xFB10;
   negY.step();
-  EXPECT_FALSE(negY.state->displayDirty);
+  EXPECT_TRUE(negY.state->displayDirty);
 
   Machine push(CpuModel::M6811, {0x36});  // PSHA with SP in the screen
   push.state->SP = 0xFB10;
