@@ -8,39 +8,38 @@ namespace {
 
 struct Binding {
   DebugCommand command;
-  int key;
-  Qt::KeyboardModifiers modifiers;
+  QKeyCombination key;
   const char* name;
 };
 
 constexpr std::array kBindings = {
-    Binding{DebugCommand::Run, Qt::Key_F5, Qt::NoModifier, "F5"},
-    Binding{DebugCommand::Stop, Qt::Key_F5, Qt::ShiftModifier, "Shift+F5"},
-    Binding{DebugCommand::Step, Qt::Key_F11, Qt::NoModifier, "F11"},
-    Binding{DebugCommand::StepOver, Qt::Key_F10, Qt::NoModifier, "F10"},
-    Binding{DebugCommand::StepOut, Qt::Key_F11, Qt::ShiftModifier, "Shift+F11"},
-    Binding{DebugCommand::RunToCursor, Qt::Key_F10, Qt::ControlModifier, "Ctrl+F10"},
-    Binding{DebugCommand::StepBack, Qt::Key_F7, Qt::NoModifier, "F7"},
-    Binding{DebugCommand::ToggleBreakpoint, Qt::Key_F9, Qt::NoModifier, "F9"},
+    Binding{DebugCommand::Run, QKeyCombination(Qt::Key_F5), "F5"},
+    Binding{DebugCommand::Stop, QKeyCombination(Qt::ShiftModifier, Qt::Key_F5), "Shift+F5"},
+    Binding{DebugCommand::Step, QKeyCombination(Qt::Key_F11), "F11"},
+    Binding{DebugCommand::StepOver, QKeyCombination(Qt::Key_F10), "F10"},
+    Binding{DebugCommand::StepOut, QKeyCombination(Qt::ShiftModifier, Qt::Key_F11), "Shift+F11"},
+    Binding{DebugCommand::RunToCursor, QKeyCombination(Qt::ControlModifier, Qt::Key_F10), "Ctrl+F10"},
+    Binding{DebugCommand::StepBack, QKeyCombination(Qt::Key_F7), "F7"},
+    Binding{DebugCommand::ToggleBreakpoint, QKeyCombination(Qt::Key_F9), "F9"},
 };
+
+const Binding* bindingOf(DebugCommand command) {
+  for (const Binding& b : kBindings) {
+    if (b.command == command) return &b;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-std::optional<DebugCommand> debugCommandOf(int key, Qt::KeyboardModifiers modifiers, bool running) {
-  modifiers &= ~Qt::KeypadModifier;
-  for (const Binding& b : kBindings) {
-    if (b.key != key || b.modifiers != modifiers) continue;
-    if (running && b.command != DebugCommand::Stop) return std::nullopt;
-    return b.command;
-  }
-  return std::nullopt;
+QKeySequence debugKey(DebugCommand command) {
+  const Binding* b = bindingOf(command);
+  return b != nullptr ? QKeySequence(b->key) : QKeySequence();
 }
 
 const char* debugKeyName(DebugCommand command) {
-  for (const Binding& b : kBindings) {
-    if (b.command == command) return b.name;
-  }
-  return "";
+  const Binding* b = bindingOf(command);
+  return b != nullptr ? b->name : "";
 }
 
 }  // namespace tavrin

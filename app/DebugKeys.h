@@ -1,25 +1,20 @@
 #pragma once
 
-// The debugger's keys of the main window:
+// The debugger's keys of the main window, the shortcuts of its actions:
 //   F5 Run            Shift+F5 Stop          F11 Step           F10 Step Over
 //   Shift+F11 Step Out                       Ctrl+F10 Run to Cursor
 //   F7 Step Back      F9 breakpoint on the editor's line
 // During a Run every key but Stop's belongs to the program (its key ports), so only
-// Shift+F5 acts then.
+// Shift+F5 acts then (RunInputFilter keeps the others from the shortcuts).
 
-#include <Qt>
-
-#include <optional>
-
-class QKeyEvent;
+#include <QKeySequence>
 
 namespace tavrin {
 
 enum class DebugCommand { Run, Stop, Step, StepOver, StepOut, RunToCursor, StepBack, ToggleBreakpoint };
 
-// The command of a key pressed with `modifiers` (the keypad's own modifier ignored), while
-// a Run is or is not in progress.
-std::optional<DebugCommand> debugCommandOf(int key, Qt::KeyboardModifiers modifiers, bool running);
+// The key of a command, as its action's shortcut.
+QKeySequence debugKey(DebugCommand command);
 
 // "F10", "Shift+F11", as the tooltips name the command's key.
 const char* debugKeyName(DebugCommand command);

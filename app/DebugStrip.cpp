@@ -1,5 +1,6 @@
 #include "app/DebugStrip.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -117,7 +118,6 @@ DebugStrip::DebugStrip(int height, QWidget* parent) : QWidget(parent), cycles_(n
     button->setToolTip(QStringLiteral("%1 (%2): %3")
                            .arg(QString::fromLatin1(debugCommandName(command)),
                                 QString::fromLatin1(debugKeyName(command)), QString::fromLatin1(explanations[i])));
-    connect(button, &QToolButton::clicked, this, [this, command] { emit commandChosen(command); });
     row->addWidget(button);
     buttons_[i] = button;
   }
@@ -136,6 +136,11 @@ void DebugStrip::setCycles(const std::string& text) {
   if (cycles_->text() != shown) cycles_->setText(shown);
 }
 
-void DebugStrip::setCanStepBack(bool can) { button(DebugCommand::StepBack)->setEnabled(can); }
+void DebugStrip::bind(DebugCommand command, QAction* action) {
+  QToolButton* b = button(command);
+  action->setIcon(b->icon());
+  action->setToolTip(b->toolTip());
+  b->setDefaultAction(action);
+}
 
 }  // namespace tavrin

@@ -3,7 +3,8 @@
 // The slim strip of the debugger's commands above Step, Run and Stop: Step Back, Step
 // Over, Step Out and Run to Cursor as small buttons with icons (their tooltips name them
 // and their keys), and at the left the readout of the cycles counted since reset and of
-// the last instruction. The strip only shows and reports; the window runs the commands.
+// the last instruction. The strip only shows: each button is bound to the window's action
+// of its command, which runs it and says when it can be done.
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 
 #include "app/DebugKeys.h"
 
+class QAction;
 class QLabel;
 class QToolButton;
 
@@ -31,11 +33,9 @@ class DebugStrip : public QWidget {
   [[nodiscard]] QToolButton* button(DebugCommand command) const;
   void setCycles(const std::string& text);
   [[nodiscard]] QLabel* cycles() const { return cycles_; }
-  // Step Back has something to undo.
-  void setCanStepBack(bool can);
-
- signals:
-  void commandChosen(DebugCommand command);
+  // Binds the command's button to `action`: the action takes the button's icon and
+  // tooltip, the button the action's enabled state and its trigger.
+  void bind(DebugCommand command, QAction* action);
 
  private:
   std::array<QToolButton*, kCommands.size()> buttons_{};

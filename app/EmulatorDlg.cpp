@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -80,12 +81,6 @@ void EmulatorDlg::setFileDialogs(std::unique_ptr<FileDialogs> dialogs) {
 }
 
 void EmulatorDlg::connectControls() {
-  connect(stepButton_, &QPushButton::clicked, this, &EmulatorDlg::onStep);
-  connect(runButton_, &QPushButton::clicked, this, &EmulatorDlg::onRun);
-  connect(stopButton_, &QPushButton::clicked, this, &EmulatorDlg::onStop);
-  connect(clearButton_, &QPushButton::clicked, this, &EmulatorDlg::onClear);
-  connect(loadButton_, &QPushButton::clicked, this, &EmulatorDlg::onLoad);
-  connect(saveButton_, &QPushButton::clicked, this, &EmulatorDlg::onSave);
   connect(irqButton_, &QPushButton::clicked, this, &EmulatorDlg::onInterruptRequest);
   connect(nmiButton_, &QPushButton::clicked, this, &EmulatorDlg::onNonMaskableInterrupt);
   for (std::size_t value = 0; value < keypad_.size(); ++value) {
@@ -106,12 +101,14 @@ void EmulatorDlg::connectControls() {
   connect(breakValue_, &QLineEdit::textChanged, this,
           [this](const QString& text) { breakValueText_ = text; });
   connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] { ++editorChanges_; });
-  // A Run loop on the stack would keep the application from quitting.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { debugger_.stop(); });
+  // The application quits with the Run ended.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { endRun(); });
 
   // The window-level keys, clicks and drops, for every control.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // The commands, their buttons and keys (Step, Run, Stop, Clear, Load, Save among them).
+  buildActions();
 }
 
 void EmulatorDlg::initDialog() {

@@ -13,8 +13,9 @@
 // The window's code is split by subject: EmulatorDlg.cpp (construction, the data
 // exchange, colours, Break At, interrupts), EmulatorDlgLayout.cpp (the controls, their
 // layouts and the remembered size), EmulatorDlgInput.cpp (window-level keys, clicks and drops, closing,
-// the About box, painting during a Run), EmulatorDlgRun.cpp (Step, Run, Stop),
-// EmulatorDlgFastRun.cpp (the Run loop's Fast slices), EmulatorDlgExercise.cpp (Check
+// the About box, painting during a Run), EmulatorDlgActions.cpp (the commands as actions,
+// with their keys, tooltips and when each can be done), EmulatorDlgRun.cpp (Step, Run,
+// Stop, the Run's timer), EmulatorDlgFastRun.cpp (the Run's Fast slices), EmulatorDlgExercise.cpp (Check
 // Exercise, Load Failing Case),
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
 // drop, Clear), EmulatorDlgConverter.cpp (the keypad) and EmulatorDlgDebug.cpp (the
@@ -36,6 +37,7 @@
 #include "app/DebugKeys.h"
 #include "app/DialogUnits.h"
 #include "app/ExerciseCheck.h"
+#include "app/RunInputFilter.h"
 #include "app/FastRunPacer.h"
 #include "app/FileText.h"
 #include "debugger/CommandChanges.h"
@@ -46,6 +48,8 @@
 #include "views/MemoryView.h"
 #include "views/RegisterPanel.h"
 
+class QAbstractButton;
+class QAction;
 class QBoxLayout;
 class QComboBox;
 class QLabel;
@@ -90,7 +94,8 @@ class EmulatorDlg : public QDialog {
   bool loadFile(const QString& path);
 
   [[nodiscard]] const MachineState& machine() const { return *state_; }
-  [[nodiscard]] bool isRunning() const { return debugger_.running(); }
+  // A Run (or Step Over, Step Out, Run to Cursor) is in progress: its timer drives it.
+  [[nodiscard]] bool isRunning() const { return runActive_; }
   [[nodiscard]] const QString& filePath() const { return filePath_; }
   [[nodiscard]] TextFormat fileFormat() const { return fileFormat_; }
   [[nodiscard]] std::uint32_t viewBase() const { return viewBase_; }
@@ -141,6 +146,19 @@ class EmulatorDlg : public QDialog {
   // presets of the failing case `index` (of failingCaseNames) into the machine.
   bool loadFailingCase(int index);
 
+  // The window's commands as actions, with their keys and tooltips, enabled when the
+  // command can be done (EmulatorDlgActions.cpp).
+  enum class Command {
+    Step, Run, Stop, StepBack, StepOver, StepOut, RunToCursor, ToggleBreakpoint,
+    Load, Save, Clear, CheckExercise, LoadFailingCase
+  };
+  [[nodiscard]] QAction* action(Command command) const;
+
+ signals:
+  // A Run began or ended. A Run ends in the window's own handling of an event (Stop, Esc,
+  // a break, closing, ...), after which the window shows its end.
+  void runningChanged(bool running);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override;
@@ -181,6 +199,14 @@ class EmulatorDlg : public QDialog {
   void raiseInterrupt(Interrupt which, const QString& message);
   [[nodiscard]] BreakSetting breakSetting();
 
+  // --- actions (EmulatorDlgActions.cpp) ---
+  void buildActions();
+  void bindButton(QAbstractButton* button, Command command);
+  void updateActions();
+  void rebuildFailingCaseMenu();
+  [[nodiscard]] bool programCanExecute() const;
+  bool claimShortcut(QKeyEvent* event);
+
   // --- input (EmulatorDlgInput.cpp) ---
   bool windowKey(QObject* receiver, QKeyEvent* event);
   bool fileDrop(QEvent* event);
@@ -190,10 +216,14 @@ class EmulatorDlg : public QDialog {
   // --- Step, Run, Stop (EmulatorDlgRun.cpp) ---
   bool assembleIfModified(bool restoreBanner);
   bool showAssembly(const AssemblyResult& result, bool restoreBanner);
+  void stepOnce();
   void executeAndShow();
   void runPass();
   void showInstruction(std::uint16_t ir);
-  void runLoop();
+  void startRun();
+  void runTick();
+  void endRun();
+  void pauseRun(bool paused);
   void haltAndCatchFire();
 
   // --- Fast Run (EmulatorDlgFastRun.cpp) ---
@@ -252,16 +282,18 @@ class EmulatorDlg : public QDialog {
   [[nodiscard]] int currentTab() const;
   [[nodiscard]] CharacterCell paneCell() const;
 
-  // While a modal dialog or menu of a Run is open, the pointer is the ordinary arrow,
-  // not the Run's wait cursor.
+  // While a modal dialog or menu opened during a Run is open, the Run rests: no
+  // instruction executes, the keys are the dialog's, and the pointer is the ordinary
+  // arrow, not the Run's wait cursor.
   class NormalCursor {
    public:
-    NormalCursor();
+    explicit NormalCursor(EmulatorDlg* window);
     ~NormalCursor();
     NormalCursor(const NormalCursor&) = delete;
     NormalCursor& operator=(const NormalCursor&) = delete;
 
    private:
+    EmulatorDlg* window_;
     bool paused_;
   };
 
@@ -343,6 +375,15 @@ class EmulatorDlg : public QDialog {
   std::unique_ptr<FileDialogs> fileDialogs_;
 
   std::uint64_t executed_ = 0;
+  // The Run: a timer's ticks execute its passes, between which the window takes its
+  // events as at any other time.
+  QTimer* runTimer_ = nullptr;
+  bool runActive_ = false;
+  int runPauses_ = 0;  // modal dialogs open over the Run
+  std::unique_ptr<RunInputFilter> runInput_;
+  // The actions, by Command.
+  std::array<QAction*, 13> actions_{};
+  std::unique_ptr<QMenu> failingCaseMenu_;
   // Painting during a Run (deferPaint).
   static constexpr int kRunFrameMilliseconds = 10;
   QElapsedTimer paintClock_;

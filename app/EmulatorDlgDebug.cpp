@@ -65,7 +65,6 @@ void EmulatorDlg::initDebugger() {
     listing_->showBreakpoints(breakpoints_->dots());
   });
   connect(listing_, &ListingPane::breakpointClicked, this, [this](int line) { breakpoints_->toggle(line); });
-  connect(debugStrip_, &DebugStrip::commandChosen, this, &EmulatorDlg::runDebugCommand);
   connect(editor_->document(), &QTextDocument::modificationChanged, this,
           [this](bool modified) { listing_->setStale(modified && !listing_->listing().rows.empty()); });
 
@@ -91,21 +90,8 @@ void EmulatorDlg::initDebugger() {
 
 // --- commands ---------------------------------------------------------------------------
 
-void EmulatorDlg::runDebugCommand(DebugCommand command) {
-  switch (command) {
-    case DebugCommand::Run: onRun(); break;
-    case DebugCommand::Stop: onStop(); break;
-    case DebugCommand::Step: onStep(); break;
-    case DebugCommand::StepOver: onStepOver(); break;
-    case DebugCommand::StepOut: onStepOut(); break;
-    case DebugCommand::RunToCursor: onRunToCursor(); break;
-    case DebugCommand::StepBack: onStepBack(); break;
-    case DebugCommand::ToggleBreakpoint: toggleBreakpointAtCursor(); break;
-  }
-}
-
 void EmulatorDlg::onStepBack() {
-  if (debugger_.running()) return;
+  if (runActive_) return;
   updateData(true);
   beginCommand();
   if (stepBackOnce(debugger_)) {
@@ -123,7 +109,7 @@ void EmulatorDlg::onStepBack() {
 void EmulatorDlg::beginRunCommand(RunCommand command) {
   // As Run does: a changed source is assembled first, and nothing runs after a failure
   // or HCF.
-  if (debugger_.running()) return;
+  if (runActive_) return;
   updateData(true);
   if (!assembleIfModified(true)) return;
   if (state_->halted) return;
@@ -139,7 +125,7 @@ void EmulatorDlg::beginRunCommand(RunCommand command) {
   }
   runCommand_ = command;
   runTarget_ = target.value_or(0);
-  runLoop();
+  startRun();
 }
 
 void EmulatorDlg::onStepOver() { beginRunCommand(RunCommand::StepOver); }
@@ -147,8 +133,8 @@ void EmulatorDlg::onStepOut() { beginRunCommand(RunCommand::StepOut); }
 void EmulatorDlg::onRunToCursor() { beginRunCommand(RunCommand::ToCursor); }
 
 void EmulatorDlg::startRunCommand() {
-  // The Run loop's first step: the command begun, the changes counted from here, the
-  // editor closed to typing and the strip's commands resting until the loop ends.
+  // The Run's first step: the command begun, the changes counted from here, the editor
+  // closed to typing and the strip's commands resting until the Run ends.
   const RunCommand command = runCommand_;
   runCommand_ = RunCommand::Run;
   beginCommand();
@@ -177,7 +163,7 @@ void EmulatorDlg::finishRunCommand() {
 }
 
 void EmulatorDlg::toggleBreakpointAtCursor() {
-  if (debugger_.running()) return;
+  if (runActive_) return;
   breakpoints_->toggle(editor_->textCursor().blockNumber());
 }
 
@@ -264,14 +250,14 @@ void EmulatorDlg::syncBreakpoints() {
 void EmulatorDlg::showDebugState() {
   // During a Run once a frame at most: the texts below cost more than an instruction, and
   // the screen shows no more of them anyway. The Run's end shows them all.
-  if (debugger_.running()) {
+  if (runActive_) {
     if (debugClock_.isValid() && debugClock_.elapsed() < kRunFrameMilliseconds) return;
     debugClock_.start();
   }
   const std::optional<int> last = irKnown_ && state_->cycles > 0 ? instructionCycles(state_->cpuModel, irShown_.ir)
                                                                  : std::nullopt;
   debugStrip_->setCycles(cyclesText(state_->cycles, last));
-  debugStrip_->setCanStepBack(debugger_.historySteps() > 0 && !debugger_.running());
+  updateActions();  // Step Back has something to undo or not
   const SymbolLookup labels = [this](std::uint16_t a) { return debugger_.labelAt(a); };
   readouts_[kIrReadoutIndex].readout->setToolTip(
       irKnown_ ? QString::fromStdString(instructionText(*state_, irShown_.ir, irShown_.address, labels))
@@ -305,14 +291,13 @@ void EmulatorDlg::setRunning(bool running) {
   } else {
     editor_->setPalette(editorPalette_);  // the margin takes its colours back with it
   }
-  debugStrip_->setEnabled(!running);
   showDebugState();
 }
 
 // --- values typed by hand ---------------------------------------------------------------
 
 bool EmulatorDlg::doubleClick(QObject* watched, QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || debugger_.running()) return false;
+  if (event->button() != Qt::LeftButton || runActive_) return false;
   if (watched == pane_) {
     if (currentTab() != kMemoryTab) return false;
     editByte(event->position().toPoint());
@@ -334,7 +319,7 @@ void EmulatorDlg::editReadout(std::size_t index) {
   const QRect area(readout->mapTo(this, QPoint(0, 0)), readout->size());
   ValueEditor::open(this, area, readout->text(), (bits + 3) / 4 + 2, [this, meaning, bits](const QString& text) {
     const auto value = parseTypedValue(text.toStdString(), bits);
-    if (!value || debugger_.running()) return false;
+    if (!value || runActive_) return false;
     beginCommand();
     if (meaning.reg) {
       debugger_.setRegister(*meaning.reg, *value);
@@ -360,7 +345,7 @@ void EmulatorDlg::editByte(QPoint panePosition) {
   ValueEditor::open(this, area, QString::fromStdString(hex::text(state_->memory[address], 2)), 4,
                     [this, address](const QString& text) {
                       const auto value = parseTypedValue(text.toStdString(), 8);
-                      if (!value || debugger_.running()) return false;
+                      if (!value || runActive_) return false;
                       beginCommand();
                       debugger_.poke(address, static_cast<std::uint8_t>(*value));
                       showTypedChange();

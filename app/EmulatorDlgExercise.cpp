@@ -64,19 +64,14 @@ QString caseInputs(const exercise::ExerciseCase& c) {
 }  // namespace
 
 void EmulatorDlg::addExerciseActions(QMenu& menu) {
-  QAction* check = menu.addAction(QStringLiteral("Check &Exercise..."), this, &EmulatorDlg::onCheckExercise);
-  check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  QMenu* load = menu.addMenu(QStringLiteral("&Load Failing Case"));
-  const QStringList names = failingCaseNames();
-  load->setEnabled(!names.isEmpty());
-  for (int i = 0; i < names.size(); ++i) {
-    load->addAction(names[i], this, [this, i] { loadFailingCase(i); });
-  }
+  menu.addAction(action(Command::CheckExercise));
+  rebuildFailingCaseMenu();
+  menu.addAction(action(Command::LoadFailingCase));
 }
 
 void EmulatorDlg::onCheckExercise() {
   const QString path = [this] {
-    const NormalCursor pointer;
+    const NormalCursor pointer(this);
     return fileDialogs_->openExerciseName(this);
   }();
   if (!path.isEmpty()) checkExercise(path);
@@ -139,6 +134,7 @@ void EmulatorDlg::takeCheckReport() {
   updateData(true);
   appendOutput(fromUtf8(*report));
   updateData(false);
+  rebuildFailingCaseMenu();
 }
 
 QStringList EmulatorDlg::failingCaseNames() const {
@@ -153,7 +149,7 @@ bool EmulatorDlg::loadFailingCase(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= failing.size()) return false;
   // The presets would not survive the Run: its end resets the machine, or goes on with
   // other input.
-  if (debugger_.running()) return false;
+  if (runActive_) return false;
   const exercise::Exercise& exercise = *exerciseCheck_.exercise();
   const exercise::ExerciseCase& c = exercise.cases[failing[static_cast<std::size_t>(index)]];
 

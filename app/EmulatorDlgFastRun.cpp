@@ -1,6 +1,7 @@
-// The Fast passes of the Run loop. A pass is a slice: instructions executed through the
+// The Fast passes of the Run. A pass is a slice: instructions executed through the
 // debugger in chunks, for a few milliseconds or until the next frame is due
-// (FastRunPacer); then the Run loop takes the window's events as after a Watch pass, so
+// (FastRunPacer), in one tick of the Run's timer; then the window takes its events as
+// after a Watch pass, so
 // that keys, the mouse buttons, Stop, Esc, Step, the interrupt buttons and closing work
 // as they do there. Once a frame, and at once when a slice ends the Run or begins a wait,
 // the controls show the machine: the registers, the Memory tab's rows or the screen when

@@ -1,6 +1,8 @@
 // The program-file commands: Load, Save, a file dropped onto the window, and Clear.
 // A file that cannot be read or written gets a message naming it and the cause, and the
-// editor keeps its text.
+// editor keeps its text. During a Run, Load (once its file is chosen), a drop and Clear
+// end the Run first, as Esc would, and then replace the program; Save and a Load whose
+// dialog is cancelled leave the Run going on after their dialog.
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +16,7 @@
 namespace tavrin {
 
 void EmulatorDlg::showFileError(const QString& action, const QString& path, const QString& cause) {
-  const NormalCursor pointer;
+  const NormalCursor pointer(this);
   fileDialogs_->showFileError(
       this, QStringLiteral("The file could not be %1:\n%2\n\n%3.")
                 .arg(action, QDir::toNativeSeparators(path), cause));
@@ -35,10 +37,12 @@ std::optional<qint64> EmulatorDlg::readIntoSource(const QString& path) {
 
 void EmulatorDlg::onLoad() {
   const QString path = [this] {
-    const NormalCursor pointer;
+    const NormalCursor pointer(this);
     return fileDialogs_->openFileName(this);
   }();
-  if (!path.isEmpty()) loadFile(path);
+  if (path.isEmpty()) return;
+  endRun();
+  loadFile(path);
 }
 
 bool EmulatorDlg::loadFile(const QString& path) {
@@ -61,7 +65,7 @@ void EmulatorDlg::loadDroppedFile(const QString& path) {
 
 void EmulatorDlg::onSave() {
   const QString path = [this] {
-    const NormalCursor pointer;
+    const NormalCursor pointer(this);
     return fileDialogs_->saveFileName(this, filePath_);
   }();
   if (path.isEmpty()) return;
@@ -79,6 +83,7 @@ void EmulatorDlg::onSave() {
 }
 
 void EmulatorDlg::onClear() {
+  endRun();
   filePath_.clear();
   fileFormat_ = {};
   setSourceText({});
@@ -99,7 +104,7 @@ void EmulatorDlg::onClear() {
       break;
   }
   updateData(false);
-  // The output pane and an active Run go on; the next Step or Run assembles the new text.
+  // The output pane goes on; the next Step or Run assembles the new text.
   setSourceModified(true);
 }
 

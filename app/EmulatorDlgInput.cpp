@@ -38,13 +38,9 @@ bool EmulatorDlg::windowKey(QObject* receiver, QKeyEvent* event) {
     showAbout();
     return true;
   }
-  // The debugger's keys; during a Run only Stop's, the others are the program's.
-  if (const auto command = debugCommandOf(key, event->modifiers(), debugger_.running())) {
-    runDebugCommand(*command);
-    return true;
-  }
+  // The debugger's keys are the shortcuts of the window's actions (EmulatorDlgActions.cpp).
   // During a Run the keys go their normal way; the Run has already seen them.
-  if (debugger_.running()) return false;
+  if (runActive_) return false;
 
   // A key goes to the control with the focus (and on to its parents while unused).
   const bool inEditor = receiver == editor_;
@@ -74,14 +70,10 @@ bool EmulatorDlg::windowKey(QObject* receiver, QKeyEvent* event) {
   }
   if ((enter || key == Qt::Key_Space) && !inEditor && !control) {
     stepButton_->setFocus();
-    onStep();
+    action(Command::Step)->trigger();
     return true;
   }
   if (key == Qt::Key_Escape) return true;  // Esc never closes the window
-  if (key == Qt::Key_E && modifiers == Qt::ControlModifier) {
-    onCheckExercise();
-    return true;
-  }
   return false;
 }
 
@@ -98,7 +90,8 @@ bool EmulatorDlg::fileDrop(QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       if (!hasLocalFile(drop->mimeData())) return false;
       drop->acceptProposedAction();
-      // Only the first of several dropped files.
+      // Only the first of several dropped files; a Run ends first, as for Load.
+      endRun();
       loadDroppedFile(drop->mimeData()->urls().first().toLocalFile());
       return true;
     }
@@ -111,11 +104,13 @@ bool EmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::UpdateRequest:
       return watched == this && deferPaint();
+    case QEvent::ShortcutOverride:
+      return claimShortcut(static_cast<QKeyEvent*>(event));
     case QEvent::KeyPress:
       return windowKey(watched, static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (watched == pane_ && mouse->button() == Qt::LeftButton && !debugger_.running()) {
+      if (watched == pane_ && mouse->button() == Qt::LeftButton && !runActive_) {
         pickByte(mouse->position().toPoint());
       }
       return false;  // the click goes on to the pane
@@ -143,7 +138,7 @@ bool EmulatorDlg::deferPaint() {
   // A modal dialog or menu opened during a Run has a loop of its own, which would not
   // paint the deferred changes: then the window paints as usual.
   const QWidget* modal = QApplication::activeModalWidget();
-  if (!debugger_.running() || (modal != nullptr && modal != this) ||
+  if (!runActive_ || (modal != nullptr && modal != this) ||
       QApplication::activePopupWidget() != nullptr) {
     return false;
   }
@@ -166,13 +161,13 @@ void EmulatorDlg::paintDeferred(bool now) {
 }
 
 void EmulatorDlg::reject() {
-  // Closing ends a Run first; nothing is saved and nothing is asked.
-  debugger_.stop();
+  // Closing ends a Run first, as Esc would; nothing is saved and nothing is asked.
+  endRun();
   QDialog::reject();
 }
 
 void EmulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
-  const NormalCursor pointer;
+  const NormalCursor pointer(this);
   QMenu menu(this);
   menu.addAction(QStringLiteral("&About Emulator..."), this, &EmulatorDlg::showAbout);
   addExerciseActions(menu);
@@ -180,17 +175,21 @@ void EmulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void EmulatorDlg::showAbout() {
-  const NormalCursor pointer;
+  const NormalCursor pointer(this);
   AboutDlg about(icon_, this);
   about.exec();
 }
 
-EmulatorDlg::NormalCursor::NormalCursor() : paused_(QApplication::overrideCursor() != nullptr) {
+EmulatorDlg::NormalCursor::NormalCursor(EmulatorDlg* window)
+    : window_(window), paused_(window->runActive_) {
+  window_->pauseRun(true);
   if (paused_) QApplication::restoreOverrideCursor();
 }
 
 EmulatorDlg::NormalCursor::~NormalCursor() {
-  if (paused_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The Run may have ended meanwhile (a file was loaded, say): then it stays ended.
+  if (paused_ && window_->runActive_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  window_->pauseRun(false);
 }
 
 }  // namespace tavrin

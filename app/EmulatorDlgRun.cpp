@@ -1,10 +1,13 @@
 // Step, Run and Stop: assembling a changed source, executing one instruction with the
-// refresh after it, and the Run loop that keeps the window usable between instructions.
-// The loop's passes are those of the Run speed: a Watch pass executes one instruction and
-// shows it, a Fast pass a slice of instructions (EmulatorDlgFastRun.cpp).
+// refresh after it, and the Run, which a timer drives so that the window takes its events
+// between two passes as at any other time: no event loop runs inside a command. A tick
+// is a pass of the Run speed: a Watch pass executes one instruction and shows it, a Fast
+// pass a slice of instructions (EmulatorDlgFastRun.cpp). Whatever ends the Run (Stop,
+// Esc, Run again, a break, HCF, a command that needs the machine) ends it in endRun.
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 
 #include "app/EmulatorDlg.h"
 #include "app/RunInputFilter.h"
@@ -37,7 +40,12 @@ bool EmulatorDlg::showAssembly(const AssemblyResult& result, bool restoreBanner)
 
 void EmulatorDlg::onStep() {
   updateData(true);
-  debugger_.stop();  // a Run in progress ends after its current pass
+  debugger_.stop();  // a Run in progress ends with this Step, as after its current pass
+  stepOnce();
+  endRun();
+}
+
+void EmulatorDlg::stepOnce() {
   if (!assembleIfModified(false)) return;
   // After HCF nothing executes until Stop, Clear or the next assembly resets the machine.
   if (state_->halted) return;
@@ -48,46 +56,76 @@ void EmulatorDlg::onStep() {
 }
 
 void EmulatorDlg::onRun() {
-  if (debugger_.running()) {
-    debugger_.stop();  // Run pressed again stops the Run
+  if (runActive_) {
+    endRun();  // Run pressed again ends the Run
     return;
   }
   updateData(true);
   if (!assembleIfModified(true)) return;
   if (state_->halted) return;
-  runLoop();
+  startRun();
 }
 
-void EmulatorDlg::runLoop() {
-  startRunCommand();  // a Run, or the debugger's command that asked for the loop
-  {
-    RunInputFilter input(debugger_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    while (debugger_.running()) {
-      // A button released where the window did not see it is up for the program too.
-      input.followButtons(QGuiApplication::mouseButtons());
-      // The speed is read each pass: the user may change it while the program runs.
-      if (speedBox_->speed() == RunSpeed::Fast) {
-        runFastSlice();
-      } else {
-        if (fastRun_) endFastRun();
-        runPass();
-      }
-      // Every waiting event, so that Stop, Step, the interrupt buttons, the tabs, the
-      // editor and the file commands work between two instructions. While the program
-      // waits for input only an event can end the wait, so the loop sleeps until one.
-      const bool idle = state_->waitingForInput && debugger_.running();
-      paintDeferred(idle);
-      QCoreApplication::processEvents(idle ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+void EmulatorDlg::startRun() {
+  startRunCommand();  // a Run, or the debugger's command that asked for it
+  // Every key but Stop's is the program's now.
+  runInput_ = std::make_unique<RunInputFilter>(debugger_, debugKey(DebugCommand::Stop));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  runActive_ = true;
+  updateActions();
+  if (runPauses_ == 0) runTimer_->start(0);
+  emit runningChanged(true);  // last: whoever listens may take events until the Run ends
+}
+
+void EmulatorDlg::runTick() {
+  if (debugger_.running()) {
+    // A button released where the window did not see it is up for the program too.
+    runInput_->followButtons(QGuiApplication::mouseButtons());
+    // The speed is read each pass: the user may change it while the program runs.
+    if (speedBox_->speed() == RunSpeed::Fast) {
+      runFastSlice();
+    } else {
+      if (fastRun_) endFastRun();
+      runPass();
     }
-    if (fastRun_) endFastRun();
-    finishRunCommand();  // before the last paint, which shows its marks too
-    paintDeferred(true);
-    QApplication::restoreOverrideCursor();
   }
+  if (!debugger_.running()) {
+    endRun();
+    return;
+  }
+  // While the program waits for input only an event can end the wait: the ticks come
+  // once a frame then, instead of as often as the window is idle.
+  const bool idle = state_->waitingForInput;
+  paintDeferred(idle);
+  runTimer_->setInterval(idle ? kRunFrameMilliseconds : 0);
+}
+
+void EmulatorDlg::endRun() {
+  if (!runActive_) return;
+  debugger_.stop();
+  runTimer_->stop();
+  runActive_ = false;
+  runInput_.reset();
+  if (fastRun_) endFastRun();
+  finishRunCommand();  // before the last paint, which shows its marks too
+  paintDeferred(true);
+  QApplication::restoreOverrideCursor();
   // A Run without a break condition ends in Stop's reset; otherwise the machine stays as
   // the last instruction left it, for Step or Run to go on from.
   if (debugger_.runEndsInReset()) onStop();
+  updateActions();
+  emit runningChanged(false);
+}
+
+void EmulatorDlg::pauseRun(bool paused) {
+  runPauses_ += paused ? 1 : -1;
+  if (!runActive_) return;
+  runInput_->setResting(runPauses_ > 0);  // the dialog's keys are its own
+  if (runPauses_ > 0) {
+    runTimer_->stop();
+  } else {
+    runTimer_->start(0);
+  }
 }
 
 void EmulatorDlg::runPass() {
@@ -144,7 +182,7 @@ void EmulatorDlg::haltAndCatchFire() {
 
 void EmulatorDlg::onStop() {
   updateData(true);
-  debugger_.stop();
+  debugger_.stop();  // a Run in progress ends after the reset
   debugger_.reset();  // the wait in WAI ends too
   frameUnshown_ = false;  // a Fast Run's last slice is undone
   registers_ = showReset(*state_, registers_);
@@ -154,6 +192,8 @@ void EmulatorDlg::onStop() {
   placeCaretOnPc();
   selectSourceLine(state_->PC);
   afterStop();
+  endRun();
+  updateActions();
 }
 
 }  // namespace tavrin

@@ -217,7 +217,7 @@ void EmulatorDlg::selectSourceLine(std::uint16_t address, bool always) {
 void EmulatorDlg::storePointerPosition() {
   // During a Run the pointer is asked for once a frame: on a display server each question
   // is a round trip, and the pointer moves no faster than the frames.
-  if (!debugger_.running() || !pointerClock_.isValid() || pointerClock_.elapsed() >= kRunFrameMilliseconds) {
+  if (!runActive_ || !pointerClock_.isValid() || pointerClock_.elapsed() >= kRunFrameMilliseconds) {
     pointer_ = QCursor::pos();
     pointerClock_.start();
   }

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 #include "app/KeyCodes.h"
 #include "debugger/Debugger.h"
 
@@ -16,8 +18,8 @@ constexpr Qt::MouseButtons kPortButtons = Qt::LeftButton | Qt::RightButton;
 
 }  // namespace
 
-RunInputFilter::RunInputFilter(Debugger& debugger)
-    : debugger_(debugger), known_(QGuiApplication::mouseButtons() & kPortButtons) {
+RunInputFilter::RunInputFilter(Debugger& debugger, QKeySequence shortcutKept)
+    : debugger_(debugger), shortcutKept_(std::move(shortcutKept)), known_(QGuiApplication::mouseButtons() & kPortButtons) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -36,9 +38,18 @@ void RunInputFilter::followButtons(Qt::MouseButtons down) {
 }
 
 bool RunInputFilter::eventFilter(QObject* receiver, QEvent* event) {
+  if (resting_) return false;
   const QEvent::Type type = event->type();
   // The right button belongs to the program: no context menu, from the mouse or the keys.
   if (type == QEvent::ContextMenu) return true;
+  if (type == QEvent::ShortcutOverride) {
+    // Claimed for the program: the key comes as a key press, not as a shortcut.
+    auto* press = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(QKeyCombination(press->modifiers() & ~Qt::KeypadModifier, Qt::Key(press->key())));
+    if (pressed == shortcutKept_) return false;
+    press->accept();
+    return true;
+  }
   const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
   const bool button = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                       type == QEvent::MouseButtonDblClick;

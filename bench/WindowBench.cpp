@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,13 +88,24 @@ void prepare(tavrin::EmulatorDlg& window, const char* program, int tab, int spee
   window.findChild<QComboBox*>(QStringLiteral("1061"))->setCurrentIndex(speed);
 }
 
+// Presses Run and takes the window's events until the Run has ended: the Run goes on in
+// the ticks of its timer after the click has returned.
+void runToTheEnd(tavrin::EmulatorDlg& window, QPushButton* run) {
+  QEventLoop loop;
+  QObject::connect(&window, &tavrin::EmulatorDlg::runningChanged, &loop, [&loop](bool running) {
+    if (!running) loop.quit();
+  });
+  run->click();
+  if (window.isRunning()) loop.exec();
+}
+
 void runInWindow(benchmark::State& bench, const char* program, int tab) {
   tavrin::EmulatorDlg window;
   prepare(window, program, tab, 0);
   auto* run = window.findChild<QPushButton*>(QStringLiteral("1002"));
 
   const std::uint64_t before = window.executedInstructions();
-  for (auto _ : bench) run->click();  // returns when the Run has ended
+  for (auto _ : bench) runToTheEnd(window, run);
   bench.SetItemsProcessed(static_cast<std::int64_t>(window.executedInstructions() - before));
 }
 
@@ -115,7 +127,7 @@ void fastRunDisplayTab(benchmark::State& bench) {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QCoreApplication::sendEvent(editor, &press);
     });
-    run->click();  // returns when the Run has ended
+    runToTheEnd(window, run);
     const qint64 escDue = kFastRunMilliseconds * qint64{1000000};
     const qint64 ended = clock.nsecsElapsed();
     runSeconds += static_cast<double>(ended) / 1e9;

@@ -4,11 +4,18 @@
 // or pasted into the editor, buttons clicked with the mouse, and the file dialogs
 // answered without a modal dialog. Qt's own settings (the file dialogs keep some) go to
 // its test folder, never to the user's.
+//
+// The window's Run goes on in its own ticks after the click or key that began it has
+// been handled. So that a test can read what a Run left, the input that begins a Run
+// returns when the Run has ended: the fixture takes the window's events until then (the
+// Run's ticks, and whatever the test sends meanwhile from timers). A test that acts
+// during a Run the way a user does, between ticks, turns that off (waitsForRuns).
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -55,6 +62,9 @@ class Window {
     auto dialogs = std::make_unique<ScriptedFileDialogs>();
     files_ = dialogs.get();
     dialog_->setFileDialogs(std::move(dialogs));
+    QObject::connect(dialog_.get(), &EmulatorDlg::runningChanged, dialog_.get(), [this](bool running) {
+      if (running) waitForRunEnd();
+    });
     dialog_->setWindowModality(Qt::ApplicationModal);  // as the program runs it
     dialog_->show();
     if (!QTest::qWaitForWindowExposed(dialog_.get())) qFatal("the window was not shown");
@@ -154,10 +164,27 @@ class Window {
   }
   [[nodiscard]] bool guardFired() const { return guardFired_; }
 
+  // Whether the input that begins a Run returns only when the Run has ended (the default).
+  void waitsForRuns(bool wait) { waitsForRuns_ = wait; }
+
+  // Takes the window's events until its Run has ended (at once when none is going on).
+  void waitForRunEnd() {
+    if (!waitsForRuns_ || waiting_ || !dialog_->isRunning()) return;
+    waiting_ = true;
+    QEventLoop loop;
+    QObject::connect(dialog_.get(), &EmulatorDlg::runningChanged, &loop, [&loop](bool running) {
+      if (!running) loop.quit();
+    });
+    if (dialog_->isRunning()) loop.exec();
+    waiting_ = false;
+  }
+
  private:
   std::unique_ptr<EmulatorDlg> dialog_;
   ScriptedFileDialogs* files_ = nullptr;
   bool guardFired_ = false;
+  bool waitsForRuns_ = true;
+  bool waiting_ = false;
 };
 
 // The editor's text with LF line breaks.
