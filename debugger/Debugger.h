@@ -165,6 +165,11 @@ class Debugger {
   [[nodiscard]] bool recording() const { return recording_; }
   // What the last step changed; empty after a reset or assembly.
   [[nodiscard]] ChangeSet lastChange() const { return history_.lastChange(state_); }
+  // The IR value the machine shows in its state now: the full opcode of the last
+  // instruction executed, also after stepping back, read from the history. None when the
+  // history holds no instruction (after a reset or assembly, with recording off, or when
+  // the instruction is older than the history reaches).
+  [[nodiscard]] std::optional<std::uint16_t> currentIr() const { return history_.irAfterLastStep(state_); }
 
  private:
   enum class Target : std::uint8_t { None, Step, Over, Out, To };

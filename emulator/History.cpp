@@ -6,6 +6,7 @@
 
 #include "emulator/RecordShapes.h"
 #include "emulator/Registers.h"
+#include "machine/InstructionTable.h"
 
 namespace tavrin {
 
@@ -298,6 +299,49 @@ ChangeSet History::lastChange(const MachineState& s) const {
     }
   }
   return change;
+}
+
+std::optional<std::uint16_t> History::irAfterLastStep(const MachineState& s) const {
+  // The records from the newest back to the last instruction's: the changes from outside
+  // and interrupt entries after it have the long form, its opening the long or short one.
+  std::vector<Record> records;
+  bool found = false;
+  for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend() && !found; ++chunk) {
+    const std::uint8_t* const begin = chunk->bytes.get();
+    for (const std::uint8_t* end = begin + chunk->used; end != begin && !found;) {
+      const Record r = recordBefore(end);
+      records.push_back(r);
+      found = end[-1] < UndoRecord::kShortOpening;
+      end = r.start;
+    }
+  }
+  if (!found) return std::nullopt;
+
+  // The byte at `address` when the instruction fetched it: the old value of the first
+  // write to it from then on, or memory as it is now.
+  auto fetched = [&](std::uint16_t address) {
+    std::uint8_t value = s.memory[address];
+    for (const Record& r : records) {
+      for (std::size_t k = r.count; k-- > 0;) {
+        const Write w = writeOf(r, k);
+        if (w.address == address) value = w.old;
+      }
+    }
+    return value;
+  };
+  // The model as it was then: the marks of the records since hold it.
+  CpuModel model = s.cpuModel;
+  for (const Record& r : records) {
+    if ((r.mask & UndoRecord::kMarksBit) != 0) {
+      const std::uint8_t marks = r.start[UndoRecord::registerOffset(r.mask, UndoRecord::kMarksBit)];
+      model = (marks & UndoRecord::kM6811Mark) != 0 ? CpuModel::M6811 : CpuModel::M6800;
+    }
+  }
+  const Record& instruction = records.back();
+  const std::uint16_t pc = read16(instruction.start + UndoRecord::registerOffset(instruction.mask, UndoRecord::kPcBit));
+  const std::uint8_t first = fetched(pc);
+  if (!InstructionTable::isPagePrefix(first, model)) return first;
+  return static_cast<std::uint16_t>(first << 8 | fetched(static_cast<std::uint16_t>(pc + 1)));
 }
 
 void History::clear() {

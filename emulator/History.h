@@ -26,6 +26,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "machine/MachineState.h"
@@ -144,6 +145,14 @@ class History {
 
   // What the last step changed, when the machine is as that step left it.
   [[nodiscard]] ChangeSet lastChange(const MachineState& state) const;
+
+  // The IR value (the full opcode, a page prefix in the high byte) of the last instruction
+  // the history holds, when the machine is as the last step left it: the instruction of
+  // that step, or of the last instruction before the changes from outside that followed
+  // it. Read from the instruction's record (its address) and the bytes at that address
+  // as it fetched them (memory now, with the old values of the records since put back),
+  // so it costs the records nothing. None when the history holds no instruction.
+  [[nodiscard]] std::optional<std::uint16_t> irAfterLastStep(const MachineState& state) const;
 
   void clear();
   [[nodiscard]] bool empty() const { return steps_ == 0; }
