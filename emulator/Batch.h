@@ -190,13 +190,14 @@ struct Core {
   // instruction long), the display's mark clear (a store into the display ends a stretch).
   const std::uint8_t marks;
   const bool dirtyAtStart;
+  const bool stopOnSelfLoop;
   Journal journal;
 
-  Core(MachineState& s, Side& rare, Journal j)
+  Core(MachineState& s, Side& rare, bool selfLoops, Journal j)
       : memory(s.memory), lineMap(s.lineMap), A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
         CCR(u8(s.CCR)), cycles(s.cycles), side(rare), pending(rare.pending),
         marks(UndoRecord::marks(0, s.waitingForInput, false, false, Model)), dirtyAtStart(s.displayDirty),
-        journal(j) {}
+        stopOnSelfLoop(selfLoops), journal(j) {}
 
   // The marks before the first instruction of a stretch, and the interrupt entry.
   [[gnu::always_inline]] unsigned openingMarks() const {
@@ -260,6 +261,14 @@ struct Core {
   [[gnu::always_inline]] void halt() {
     side.events |= kHaltEvent;
     cut();
+  }
+  // Tested only where a jump or branch lands on itself, so that a batch that stops on a
+  // self-loop need not look after every instruction.
+  [[gnu::always_inline]] void selfLoop() {
+    if (stopOnSelfLoop) [[unlikely]] {
+      side.events |= kSelfLoopEvent;
+      cut();
+    }
   }
 };
 

@@ -9,7 +9,8 @@
 
 namespace tavrin::batch {
 
-// A Break At condition, a target or a self-loop, tested after every instruction.
+// A Break At condition or a target, tested after every instruction, and with them a
+// self-loop (without them the jumps and branches find a self-loop themselves).
 struct Careful {
   BreakSetting breakAt;
   std::uint8_t remembered;
@@ -53,11 +54,11 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
 
   const BatchStops& stops = plan.stops;
   const std::uint8_t* const stopMap = plan.stopMap;
-  const bool careful = stops.breakAt.condition != BreakCondition::Disabled ||
-                       stops.target.kind != BatchTarget::Kind::None || stops.selfLoop;
+  const bool careful =
+      stops.breakAt.condition != BreakCondition::Disabled || stops.target.kind != BatchTarget::Kind::None;
   Careful checks{stops.breakAt, stops.remembered, stops.target, stops.selfLoop};
   Side side{.pending = state.pendingInterrupts};
-  Core<Model, Journal> s(state, side, journal);
+  Core<Model, Journal> s(state, side, stops.selfLoop, journal);
   // Kept in memory: stored by every instruction, read only between stretches, it would
   // otherwise take a machine register that the registers of the batch need.
   volatile std::uint16_t ir = 0;
@@ -93,7 +94,16 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
         found |= kBreakpointEvent;
       }
     }
-    if (careful) found |= checks.check(s, ir, passStart);
+    if (careful) {
+      found |= checks.check(s, ir, passStart);
+    } else if (stops.selfLoop) {
+      // After an interrupt's entry (a stretch of one) the pass began before the entry.
+      const Flow flow = opcodeInfo(Model, ir).flow;
+      if (entered ? s.PC == passStart && (flow == Flow::Jump || flow == Flow::Branch)
+                  : (side.events & kSelfLoopEvent) != 0) {
+        found |= kSelfLoopEvent;
+      }
+    }
     if ((side.events & kDisplayEvent) != 0) {
       result.displayWritten = true;
       if (stops.displayWrite) found |= kDisplayEvent;

@@ -12,6 +12,7 @@
 //                            (OpcodeInfo::marksDisplay): whether the byte it writes at
 //                            its effective address lies in the display area
 //   wait(), halt()           WAI and HCF
+//   selfLoop()               a jump or branch left PC on its own address
 //
 // The opcode grid (machine/OpcodeGrid.h) gives each handler its operation, register,
 // addressing mode, operand length and cycles as constants of its instantiation.
@@ -333,7 +334,14 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
   }
 
   // jumps, branches, subroutines, interrupts
-  if constexpr (kOp == Op::Jmp) s.PC = ea;
+  // A jump or branch that leaves PC on its own first byte (prefix included) loops on
+  // itself for ever.
+  [[maybe_unused]] constexpr unsigned kOpcodeBytes = (Opcode >> 8) != 0 ? 2 : 1;
+  [[maybe_unused]] const std::uint16_t at = u16(s.PC - kOpcodeBytes - kLength);
+  if constexpr (kOp == Op::Jmp) {
+    s.PC = ea;
+    if (s.PC == at) s.selfLoop();
+  }
   if constexpr (kOp == Op::Jsr) {
     push16(s, s.PC);
     s.PC = ea;
@@ -343,7 +351,10 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
     branch(s, value);
   }
   if constexpr (kOp == Op::Branch) {
-    if (branchTaken<kByte>(s)) branch(s, value);
+    if (branchTaken<kByte>(s)) {
+      branch(s, value);
+      if (s.PC == at) s.selfLoop();
+    }
   }
   if constexpr (kOp == Op::Rts) s.PC = pull16(s);
   if constexpr (kOp == Op::Rti) {  // CCR, B, A, X, (Y on the M6811), PC
@@ -454,7 +465,10 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
     if constexpr (kOp == Op::Brset || kOp == Op::Brclr) {
       const std::uint8_t offset = fetch8(s);
       const unsigned tested = kOp == Op::Brset ? (~m & mask) : (m & mask);
-      if (tested == 0) branch(s, offset);
+      if (tested == 0) {
+        branch(s, offset);
+        if (s.PC == at) s.selfLoop();
+      }
     } else {
       const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);
       if constexpr (kInfo.marksDisplay) s.displayStore(address >= kDisplayDirtyFirst && address <= kDisplayDirtyLast);

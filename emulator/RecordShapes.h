@@ -91,6 +91,7 @@ struct Tracer {
   constexpr void displayStore(bool) {}
   constexpr void wait() {}
   constexpr void halt() {}
+  constexpr void selfLoop() {}
 };
 
 // What a handler stores, as one run of the tracer finds it.

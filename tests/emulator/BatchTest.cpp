@@ -330,3 +330,58 @@ TEST(Batch, BreakpointsChangedBetweenBatchesAreSeen) {
     EXPECT_EQ(s->PC, 0x0116);  // after the subroutine, not on the cleared 0x0113
   }
 }
+
+// A long batch that stops on a self-loop finds it in the jump or branch that loops,
+// whatever its form, after a countdown of seven instructions (LDAA #3, then DECA and BNE
+// three times) in the same stretch: plain and recorded, and only when asked for.
+TEST(Batch, SelfLoopsOfEveryJumpAndBranchForm) {
+  struct Row {
+    const char* name;
+    CpuModel model;
+    std::vector<std::uint8_t> loop;  // at 0x1005
+    bool loops;
+  };
+  constexpr CpuModel M00 = CpuModel::M6800, M11 = CpuModel::M6811;
+  const Row rows[] = {
+      {"BRA", M00, {0x20, 0xFE}, true},
+      {"BEQ taken", M00, {0x27, 0xFE}, true},
+      {"JMP extended", M00, {0x7E, 0x10, 0x05}, true},
+      {"JMP ,X", M11, {0x6E, 0x00}, true},
+      {"JMP ,Y", M11, {0x18, 0x6E, 0x00}, true},
+      {"BRCLR direct", M11, {0x13, 0x80, 0x01, 0xFC}, true},
+      {"BRSET ,Y", M11, {0x18, 0x1E, 0x00, 0x01, 0xFB}, true},
+      {"BNE not taken, then BRA", M00, {0x26, 0xFE, 0x20, 0xFE}, true},
+      {"BSR is a call", M00, {0x8D, 0xFE}, false},
+      {"JSR is a call", M11, {0xBD, 0x10, 0x05}, false},
+  };
+  for (const Row& row : rows) {
+    for (bool record : {false, true}) {
+      for (bool asked : {false, true}) {
+        SCOPED_TRACE(std::string(row.name) + (record ? ", recorded" : ", plain") + (asked ? "" : ", not asked"));
+        auto s = std::make_unique<MachineState>();
+        s->cpuModel = row.model;
+        const std::uint8_t countdown[] = {0x86, 0x03, 0x4A, 0x26, 0xFD};  // LDAA #3 / DECA / BNE
+        std::copy(std::begin(countdown), std::end(countdown), s->memory.begin() + 0x1000);
+        std::copy(row.loop.begin(), row.loop.end(), s->memory.begin() + 0x1005);
+        s->memory[0x2000] = 0xFF;
+        s->PC = 0x1000;
+        s->SP = 0x8000;
+        s->X = 0x1005;
+        s->Y = row.name == std::string("BRSET ,Y") ? 0x2000 : 0x1005;
+        CpuCore cpu(*s);
+        History history;
+        const BatchStops stops{.selfLoop = asked};
+        const BatchResult r = record ? cpu.run(1000, stops, history) : cpu.run(1000, stops);
+        const bool stops_ = row.loops && asked;
+        EXPECT_EQ(r.end, stops_ ? BatchEnd::SelfLoop : BatchEnd::Limit);
+        if (stops_) {
+          const bool twoSteps = row.loop.size() == 4 && row.loop[0] == 0x26;  // BNE, then BRA
+          EXPECT_EQ(r.executed, twoSteps ? 9u : 8u);
+          EXPECT_EQ(s->PC, twoSteps ? 0x1007 : 0x1005);
+        } else {
+          EXPECT_EQ(r.executed, 1000u);
+        }
+      }
+    }
+  }
+}
