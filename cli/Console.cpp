@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -94,7 +93,8 @@ class Console {
       : debugger_(debugger), bench_(debugger, [] { return std::uint64_t{0}; }), s_(debugger.state()), out_(out),
         limits_(limits) {}
 
-  void printState() { out_ << stateLine(s_, ir_) << '\n'; }
+  // The IR of the state shown (0 where none is known: at the start of the history).
+  void printState() { out_ << stateLine(s_, bench_.currentIr().value_or(0)) << '\n'; }
 
   // Answers one line; false after quit.
   bool answer(std::string_view line) {
@@ -206,13 +206,11 @@ class Console {
       case Verb::Set: setRegister(args); break;
       case Verb::Poke: poke(args); break;
       case Verb::Key: key(args); break;
-      case Verb::Irq: outside([&] { debugger_.requestInterrupt(Interrupt::Irq); }); out_ << "IRQ requested\n"; break;
-      case Verb::Nmi: outside([&] { debugger_.requestInterrupt(Interrupt::Nmi); }); out_ << "NMI requested\n"; break;
+      case Verb::Irq: debugger_.requestInterrupt(Interrupt::Irq); out_ << "IRQ requested\n"; break;
+      case Verb::Nmi: debugger_.requestInterrupt(Interrupt::Nmi); out_ << "NMI requested\n"; break;
       case Verb::Cycles: out_ << s_.cycles << " cycles\n"; break;
       case Verb::Reset:
-        debugger_.reset();
-        irs_.clear();
-        ir_ = irBeforeHistory_ = 0;
+        bench_.stopAndReset();
         printState();
         break;
       case Verb::Quit: return false;
@@ -228,7 +226,7 @@ class Console {
         out_ << "stopped: interrupted\n";
         break;
       }
-      executed(bench_.step().ir);
+      bench_.step();
     }
     printState();
   }
@@ -238,7 +236,6 @@ class Console {
   void back(std::uint64_t n) {
     const std::uint64_t undone = debugger_.stepBack(n);
     if (undone == 0) throw LineError{"no earlier state"};
-    for (std::uint64_t i = 0; i < undone; ++i) forgetLast();
     if (undone < n) {
       out_ << "went back " << thousandsText(undone) << (undone == 1 ? " step" : " steps")
            << ": the history holds no earlier state\n";
@@ -246,15 +243,14 @@ class Console {
     printState();
   }
 
-  // Begins a command on the workbench and runs it headless, with every IR seen so that
-  // the state line knows it, until it stops, `limit` instructions have run or Ctrl+C.
+  // Begins a command on the workbench and runs it headless until it stops, `limit`
+  // instructions have run or Ctrl+C.
   template <typename Begin>
   void drive(Begin begin, std::uint64_t limit, bool sayWhy) {
     RunRequest request;
     request.breakAt = breakAt_;
     request.maxSteps = limit;
     request.cancel = limits_.interrupt;
-    request.afterInstruction = [this](std::uint16_t ir) { executed(ir); };
     bench_.setRequest(std::move(request));
     const StopReport report = std::invoke(begin, bench_) ? bench_.finish() : bench_.lastReport();
     if (sayWhy || report.kind != StopKind::TargetReached) out_ << why(report.kind, limit) << '\n';
@@ -378,7 +374,7 @@ class Console {
     if (!reg) throw LineError{"unknown register '" + std::string(text.substr(0, eq)) + "' (A, B, D, X, Y, SP, PC or CCR)"};
     if (!modelHasRegister(s_.cpuModel, *reg)) throw LineError{noRegisterText(*reg)};
     const auto v = static_cast<std::uint16_t>(value(text.substr(eq + 1), registerBits(*reg) == 8 ? 0xFF : 0xFFFF));
-    outside([&] { debugger_.setRegister(*reg, v); });
+    debugger_.setRegister(*reg, v);
     printState();
   }
 
@@ -398,7 +394,7 @@ class Console {
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
-    outside([&] { debugger_.pokeBytes(at, bytes); });
+    debugger_.pokeBytes(at, bytes);
     printMemoryRows(s_, at, static_cast<std::uint32_t>(bytes.size()), out_);
   }
 
@@ -414,41 +410,8 @@ class Console {
       code = static_cast<std::uint8_t>(value(text, 0xFF));
     }
     if (classifyKey(code) == KeyClass::Escape) throw LineError{"Esc ($1B) is never stored: it stops a Run"};
-    KeyClass kind = KeyClass::Other;
-    outside([&] { kind = debugger_.storeKey(code); });
+    const KeyClass kind = debugger_.storeKey(code);
     printMemoryRows(s_, kind == KeyClass::Character ? kCharacterKeyPort : kOtherKeyPort, 1, out_);
-  }
-
-  // --- the IR of every step, for the state line after stepping back ------------------------
-
-  void executed(std::uint16_t ir) {
-    ir_ = ir;
-    irs_.push_back(ir);
-    trim();
-  }
-
-  // A change from outside the CPU is a step of the history when it changed something.
-  template <typename Change>
-  void outside(Change&& change) {
-    const std::uint64_t before = debugger_.historySteps();
-    change();
-    if (debugger_.historySteps() != before) {
-      irs_.push_back(ir_);
-      trim();
-    }
-  }
-
-  void forgetLast() {
-    if (!irs_.empty()) irs_.pop_back();
-    ir_ = irs_.empty() ? irBeforeHistory_ : irs_.back();
-  }
-
-  // The history drops its oldest steps when it reaches its budget; so does this.
-  void trim() {
-    while (irs_.size() > debugger_.historySteps()) {
-      irBeforeHistory_ = irs_.front();
-      irs_.pop_front();
-    }
   }
 
   Debugger& debugger_;
@@ -457,9 +420,6 @@ class Console {
   std::ostream& out_;
   ConsoleLimits limits_;
   BreakSetting breakAt_{};
-  std::uint16_t ir_ = 0;
-  std::deque<std::uint16_t> irs_;  // the IR after each step of the history, oldest first
-  std::uint16_t irBeforeHistory_ = 0;
 };
 
 }  // namespace

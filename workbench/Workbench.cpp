@@ -404,6 +404,11 @@ StopReport Workbench::makeReport(StopKind kind, std::uint16_t address) const {
   return r;
 }
 
+std::optional<std::uint16_t> Workbench::currentIr() const {
+  if (debugger_.recording()) return debugger_.currentIr();
+  return ir_;
+}
+
 Snapshot Workbench::snapshot() const {
   const MachineState& s = state();
   Snapshot snap;
@@ -420,7 +425,7 @@ Snapshot Workbench::snapshot() const {
   snap.flags = {.h = (ccr >> 5 & 1) != 0, .i = (ccr >> 4 & 1) != 0, .n = (ccr >> 3 & 1) != 0,
                 .z = (ccr >> 2 & 1) != 0, .v = (ccr >> 1 & 1) != 0, .c = (ccr & 1) != 0};
   snap.changed = debugger_.lastChange();
-  snap.ir = ir_;
+  snap.ir = currentIr();
   snap.line = lineOf(s, s.PC);
   snap.running = active_;
   snap.waiting = s.waitingForInput;

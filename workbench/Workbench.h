@@ -90,7 +90,7 @@ struct Snapshot {
     bool h = false, i = false, n = false, z = false, v = false, c = false;
   } flags;
   ChangeSet changed;           // what the last step changed
-  std::optional<std::uint16_t> ir;  // of the current state; unknown after a step back
+  std::optional<std::uint16_t> ir;  // of the current state (Workbench::currentIr)
   std::optional<int> line;     // the 1-based source line of PC
   bool running = false;
   bool waiting = false;        // in WAI
@@ -168,6 +168,10 @@ class Workbench {
   RunOutcome runHeadless(const RunRequest& request);
 
   [[nodiscard]] const StopReport& lastReport() const { return report_; }
+  // The IR value of the state now: from the history while it records (so also after
+  // stepping back), otherwise that of the last instruction executed. None after a reset,
+  // an assembly, or a step back to where the history holds no instruction.
+  [[nodiscard]] std::optional<std::uint16_t> currentIr() const;
   [[nodiscard]] Snapshot snapshot() const;
 
  private:

@@ -475,5 +475,20 @@ TEST(WorkbenchSnapshot, RegistersFlagsChangesAndTheInstruction) {
   ASSERT_TRUE(b->stepBack());
   s = b->snapshot();
   EXPECT_EQ(s.PC, 0x0105);
-  EXPECT_FALSE(s.ir.has_value());  // the instruction before is not known here
+  EXPECT_EQ(s.ir, 0x86);  // LDAA immediate brought the machine to this state
+  ASSERT_TRUE(b->stepBack());
+  ASSERT_TRUE(b->stepBack());
+  EXPECT_FALSE(b->snapshot().ir.has_value());  // the start: no instruction yet
+}
+
+TEST(WorkbenchSnapshot, WithoutRecordingTheInstructionIsTheLastExecuted) {
+  Bench b(kStraight);
+  b->debugger().setRecording(false);
+  b->step();  // lds #$E000
+  EXPECT_EQ(b->snapshot().ir, 0x8E);  // LDS immediate
+  ASSERT_TRUE(b->run());
+  EXPECT_EQ(b->finish().kind, StopKind::ProgramEnd);
+  EXPECT_EQ(b->snapshot().ir, 0x01);  // NOP
+  b->stopAndReset();
+  EXPECT_FALSE(b->snapshot().ir.has_value());
 }
