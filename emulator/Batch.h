@@ -306,6 +306,9 @@ template <CpuModel Model, unsigned Page, class Cpu, std::size_t... Low>
 struct Plan {
   const BatchStops& stops;
   const std::uint8_t* stopMap;
+  // The Break At condition is on PC alone and its addresses are in the stop map: tested
+  // only where the map stops the stretch.
+  bool conditionInMap;
 };
 
 template <CpuModel Model, class Journal>

@@ -54,8 +54,8 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
 
   const BatchStops& stops = plan.stops;
   const std::uint8_t* const stopMap = plan.stopMap;
-  const bool careful =
-      stops.breakAt.condition != BreakCondition::Disabled || stops.target.kind != BatchTarget::Kind::None;
+  const bool careful = (stops.breakAt.condition != BreakCondition::Disabled && !plan.conditionInMap) ||
+                       stops.target.kind != BatchTarget::Kind::None;
   Careful checks{stops.breakAt, stops.remembered, stops.target, stops.selfLoop};
   Side side{.pending = state.pendingInterrupts};
   Core<Model, Journal> s(state, side, stops.selfLoop, journal);
@@ -93,6 +93,7 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
       if (stops.breakpoints != nullptr && (stops.breakpoints[pc >> 6] >> (pc & 63) & 1) != 0) {
         found |= kBreakpointEvent;
       }
+      if (plan.conditionInMap && conditionHolds(s, stops.breakAt, stops.remembered)) found |= kConditionEvent;
     }
     if (careful) {
       found |= checks.check(s, ir, passStart);

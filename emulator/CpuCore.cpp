@@ -21,8 +21,8 @@ const std::uint8_t* noStops() {
 
 }  // namespace
 
-const std::uint8_t* CpuCore::stopMap(const BatchStops& stops) {
-  if (stops.breakpoints == nullptr && !stops.programEnd) return noStops();
+const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
+  if (stops.breakpoints == nullptr && !stops.programEnd && !own) return noStops();
   const int end = stops.programEnd ? s_.programEnd : -1;
   const bool sameVersion = stops.breakpointsVersion != 0 && stops.breakpoints == mapSource_ &&
                            stops.breakpointsVersion == mapVersion_;
@@ -50,18 +50,50 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops) {
   return stopMap_.data();
 }
 
+template <class Batch>
+BatchResult CpuCore::planned(const BatchStops& stops, Batch batch) {
+  // A condition on PC alone holds only at its addresses: they join the stop map for the
+  // batch, so that the batch need not test the condition after every instruction. With a
+  // target the batch tests after every instruction anyway.
+  const BreakCondition condition = stops.breakAt.condition;
+  const bool onPc = (condition == BreakCondition::PcAddress || condition == BreakCondition::ProgramLine) &&
+                    stops.target.kind == BatchTarget::Kind::None;
+  if (!onPc) return batch(batch::Plan{stops, stopMap(stops, false), false});
+
+  std::uint8_t* const map = const_cast<std::uint8_t*>(stopMap(stops, true));  // stopMap_ itself
+  marked_.clear();
+  auto mark = [&](std::uint16_t address) {
+    if (map[address] != 0) return;
+    map[address] = 1;
+    marked_.push_back(address);
+  };
+  const std::uint16_t v = stops.breakAt.value;
+  if (condition == BreakCondition::PcAddress) {
+    mark(v);
+  } else if (v != 0) {
+    for (unsigned a = 0; a < 0x10000; ++a) {
+      if (s_.lineMap[a] == static_cast<std::uint32_t>(v - 1)) mark(static_cast<std::uint16_t>(a));
+    }
+  }
+  const BatchResult result = batch(batch::Plan{stops, map, true});
+  for (std::uint16_t address : marked_) map[address] = 0;
+  return result;
+}
+
 BatchResult CpuCore::run(std::uint64_t limit, const BatchStops& stops) {
-  const batch::Plan plan{stops, stopMap(stops)};
-  if (s_.cpuModel == CpuModel::M6800) return batch::run<CpuModel::M6800>(s_, limit, plan, batch::NoJournal{});
-  return batch::run<CpuModel::M6811>(s_, limit, plan, batch::NoJournal{});
+  return planned(stops, [&](const batch::Plan& plan) {
+    if (s_.cpuModel == CpuModel::M6800) return batch::run<CpuModel::M6800>(s_, limit, plan, batch::NoJournal{});
+    return batch::run<CpuModel::M6811>(s_, limit, plan, batch::NoJournal{});
+  });
 }
 
 BatchResult CpuCore::run(std::uint64_t limit, const BatchStops& stops, History& history) {
-  const batch::Plan plan{stops, stopMap(stops)};
-  if (s_.cpuModel == CpuModel::M6800) {
-    return batch::run<CpuModel::M6800>(s_, limit, plan, batch::HistoryJournal(history));
-  }
-  return batch::run<CpuModel::M6811>(s_, limit, plan, batch::HistoryJournal(history));
+  return planned(stops, [&](const batch::Plan& plan) {
+    if (s_.cpuModel == CpuModel::M6800) {
+      return batch::run<CpuModel::M6800>(s_, limit, plan, batch::HistoryJournal(history));
+    }
+    return batch::run<CpuModel::M6811>(s_, limit, plan, batch::HistoryJournal(history));
+  });
 }
 
 }  // namespace tavrin

@@ -94,8 +94,12 @@ class CpuCore {
  private:
   // The addresses where the batch looks closer after an instruction, a byte each: the
   // breakpoints and, when asked for, every address from the program end up. Built again
-  // only when the breakpoints or the end differ from the last batch's.
-  const std::uint8_t* stopMap(const BatchStops& stops);
+  // only when the breakpoints or the end differ from the last batch's. `own`: stopMap_
+  // itself, even when it holds no stop (a batch then adds the addresses of its condition).
+  const std::uint8_t* stopMap(const BatchStops& stops, bool own);
+  // Runs `batch` with the plan for `stops`.
+  template <class Batch>
+  BatchResult planned(const BatchStops& stops, Batch batch);
 
   MachineState& s_;
   std::vector<std::uint8_t> stopMap_;
@@ -103,6 +107,7 @@ class CpuCore {
   const std::uint64_t* mapSource_ = nullptr;   // where they came from, in which version,
   std::uint64_t mapVersion_ = 0;
   int mapEnd_ = -1;                            // and its program end (-1: none)
+  std::vector<std::uint16_t> marked_;          // the condition's addresses added for a batch
 };
 
 }  // namespace tavrin

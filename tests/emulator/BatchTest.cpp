@@ -385,3 +385,60 @@ TEST(Batch, SelfLoopsOfEveryJumpAndBranchForm) {
     }
   }
 }
+
+// A condition on PC alone (PC Address, Program Line) ends a long batch at the first
+// instruction after which it holds, before the program end and a breakpoint on the same
+// address, as the countdown of the test above reaches 0x1002 (DECA) after LDAA, 0x1003
+// (BNE) after LDAA and DECA, and the BRA at 0x1005 after seven instructions.
+TEST(Batch, ConditionsOnPcEndALongBatch) {
+  struct Row {
+    const char* name;
+    BreakSetting breakAt;
+    bool breakpointThere;
+    std::uint16_t programEnd;  // 0: none asked for
+    BatchEnd end;
+    std::uint64_t executed;
+  };
+  const Row rows[] = {
+      {"PC = DECA", {BreakCondition::PcAddress, 0x1002}, false, 0, BatchEnd::BreakCondition, 1},
+      {"PC = the BRA", {BreakCondition::PcAddress, 0x1005}, false, 0, BatchEnd::BreakCondition, 7},
+      {"PC never reached", {BreakCondition::PcAddress, 0x1001}, false, 0, BatchEnd::Limit, 1000},
+      {"before a breakpoint there", {BreakCondition::PcAddress, 0x1002}, true, 0, BatchEnd::BreakCondition, 1},
+      {"before the end there", {BreakCondition::PcAddress, 0x1005}, false, 0x1005, BatchEnd::BreakCondition, 7},
+      {"line of BNE", {BreakCondition::ProgramLine, 7}, false, 0, BatchEnd::BreakCondition, 2},
+      {"line of the BRA", {BreakCondition::ProgramLine, 5}, false, 0, BatchEnd::BreakCondition, 7},
+      {"line 0 never holds", {BreakCondition::ProgramLine, 0}, false, 0, BatchEnd::Limit, 1000},
+      {"a line without code", {BreakCondition::ProgramLine, 9}, false, 0, BatchEnd::Limit, 1000},
+  };
+  for (const Row& row : rows) {
+    for (bool record : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (record ? ", recorded" : ", plain"));
+      auto s = std::make_unique<MachineState>();
+      s->cpuModel = CpuModel::M6800;
+      const std::uint8_t program[] = {0x86, 0x03, 0x4A, 0x26, 0xFD, 0x20, 0xFE};  // LDAA #3 / DECA / BNE / BRA *
+      std::copy(std::begin(program), std::end(program), s->memory.begin() + 0x1000);
+      s->lineMap[0x1000] = 2;  // editor line 3
+      s->lineMap[0x1002] = 3;
+      s->lineMap[0x1003] = 6;
+      s->lineMap[0x1005] = 4;
+      s->PC = 0x1000;
+      s->SP = 0x8000;
+      s->programEnd = row.programEnd;
+      std::uint64_t bits[0x10000 / 64] = {};
+      if (row.breakpointThere) bits[row.breakAt.value >> 6] |= std::uint64_t{1} << (row.breakAt.value & 63);
+      const BatchStops stops{.breakAt = row.breakAt, .breakpoints = bits, .programEnd = row.programEnd != 0};
+      CpuCore cpu(*s);
+      History history;
+      // Then again from the start without the condition: only its own stops end it.
+      const BatchResult r = record ? cpu.run(1000, stops, history) : cpu.run(1000, stops);
+      EXPECT_EQ(r.end, row.end);
+      EXPECT_EQ(r.executed, row.executed);
+      BatchStops plain = stops;
+      plain.breakAt = {};
+      s->PC = 0x1000;
+      EXPECT_EQ(cpu.run(1000, plain).end, row.programEnd != 0 ? BatchEnd::ProgramEnd
+                                          : row.breakpointThere ? BatchEnd::Breakpoint
+                                                                : BatchEnd::Limit);
+    }
+  }
+}
