@@ -1,6 +1,7 @@
 // A monkey at the window: a seeded, repeatable script of random input as a user makes it
 // (clicks and double-clicks anywhere, keys, typing, wheel turns, resizes, Runs, Stops,
-// Step Backs, breakpoints, tabs, values typed over readouts, loads of the examples),
+// Step Backs, breakpoints, tabs, values typed over readouts, loads and drops of the
+// examples, Clear, Check Exercise, closing the window and opening it again),
 // sent one action at a time from timers, so that the actions go on inside Runs and
 // inside the modal dialogs and menus the window opens. A dialog or menu that is open when
 // the next action is due is closed instead. The window must neither crash nor hang: a
@@ -12,7 +13,9 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -117,6 +120,11 @@ class Monkey {
     if (w_.dialog().isRunning()) ++duringRuns_;
     if (closeOpenWindows()) {
       ++closed_;
+      return;
+    }
+    // Every fourth action of a Run is one of the commands that end it or go on beside it.
+    if (w_.dialog().isRunning() && pick(4) == 0) {
+      runCommand();
       return;
     }
     switch (pick(20)) {
@@ -237,6 +245,43 @@ class Monkey {
     }
   }
 
+  // Load, a drop, Clear, Check Exercise or closing: during a Run, ordinary events too.
+  void runCommand() {
+    switch (pick(5)) {
+      case 0: loadExample(); break;
+      case 1: dropExample(); break;
+      case 2: w_.click(kClearButton); break;
+      case 3: checkExerciseAction(); break;
+      default:
+        w_.dialog().close();
+        w_.dialog().show();  // opened again, as the program would be started again
+        w_.dialog().activateWindow();
+        break;
+    }
+  }
+
+  QString anyExample() {
+    return QStringLiteral(TAVRIN_EXAMPLES "/") + QString::fromLatin1(kExamples[pick(static_cast<int>(std::size(kExamples)))]);
+  }
+
+  void dropExample() {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(anyExample())});
+    QWidget* onto = pick(2) == 0 ? static_cast<QWidget*>(&w_.dialog()) : w_.editor()->viewport();
+    const QPoint at = anywhereIn(onto);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(onto, &dropped);
+  }
+
+  // During a Run its keys are the program's: the command comes as its action.
+  void checkExerciseAction() {
+    dialogs_->exercisePath = QStringLiteral(TAVRIN_EXAMPLES "/exercises/") +
+                             QString::fromLatin1(kExercises[pick(static_cast<int>(std::size(kExercises)))]);
+    w_.dialog().action(EmulatorDlg::Command::CheckExercise)->trigger();
+  }
+
   void loadExample() {
     dialogs_->openPath = QStringLiteral(TAVRIN_EXAMPLES "/") +
                          QString::fromLatin1(kExamples[pick(static_cast<int>(std::size(kExamples)))]);
@@ -299,6 +344,7 @@ class MonkeyTest : public QObject {
     QVERIFY(scratch.isValid());
 
     Window w;
+    w.waitsForRuns(false);  // a Run goes on in its ticks, between the monkey's actions
     Monkey monkey(w, seed, scratch.path());
 
     // Ends the process when no action begins for a minute: a hang, whatever the main
