@@ -190,14 +190,13 @@ struct Core {
   // instruction long), the display's mark clear (a store into the display ends a stretch).
   const std::uint8_t marks;
   const bool dirtyAtStart;
-  const bool stopOnSelfLoop;
   Journal journal;
 
-  Core(MachineState& s, Side& rare, bool selfLoops, Journal j)
+  Core(MachineState& s, Side& rare, Journal j)
       : memory(s.memory), lineMap(s.lineMap), A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
         CCR(u8(s.CCR)), cycles(s.cycles), side(rare), pending(rare.pending),
         marks(UndoRecord::marks(0, s.waitingForInput, false, false, Model)), dirtyAtStart(s.displayDirty),
-        stopOnSelfLoop(selfLoops), journal(j) {}
+        journal(j) {}
 
   // The marks before the first instruction of a stretch, and the interrupt entry.
   [[gnu::always_inline]] unsigned openingMarks() const {
@@ -262,13 +261,11 @@ struct Core {
     side.events |= kHaltEvent;
     cut();
   }
-  // Tested only where a jump or branch lands on itself, so that a batch that stops on a
-  // self-loop need not look after every instruction.
+  // A jump or branch landed on itself: the stretch ends there, so that a batch that stops
+  // on a self-loop need not look after every instruction (one that does not goes on).
   [[gnu::always_inline]] void selfLoop() {
-    if (stopOnSelfLoop) [[unlikely]] {
-      side.events |= kSelfLoopEvent;
-      cut();
-    }
+    side.events |= kSelfLoopEvent;
+    cut();
   }
 };
 

@@ -58,7 +58,7 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
                        stops.target.kind != BatchTarget::Kind::None;
   Careful checks{stops.breakAt, stops.remembered, stops.target, stops.selfLoop};
   Side side{.pending = state.pendingInterrupts};
-  Core<Model, Journal> s(state, side, stops.selfLoop, journal);
+  Core<Model, Journal> s(state, side, journal);
   // Kept in memory: stored by every instruction, read only between stretches, it would
   // otherwise take a machine register that the registers of the batch need.
   volatile std::uint16_t ir = 0;

@@ -335,12 +335,11 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
 
   // jumps, branches, subroutines, interrupts
   // A jump or branch that leaves PC on its own first byte (prefix included) loops on
-  // itself for ever.
-  [[maybe_unused]] constexpr unsigned kOpcodeBytes = (Opcode >> 8) != 0 ? 2 : 1;
-  [[maybe_unused]] const std::uint16_t at = u16(s.PC - kOpcodeBytes - kLength);
+  // itself for ever: a branch whose offset is minus its length, a JMP to its own address.
+  constexpr int kBackToItself = -static_cast<int>(kInfo.length);
   if constexpr (kOp == Op::Jmp) {
+    if (ea == u16(s.PC + kBackToItself)) [[unlikely]] s.selfLoop();
     s.PC = ea;
-    if (s.PC == at) s.selfLoop();
   }
   if constexpr (kOp == Op::Jsr) {
     push16(s, s.PC);
@@ -353,7 +352,7 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
   if constexpr (kOp == Op::Branch) {
     if (branchTaken<kByte>(s)) {
       branch(s, value);
-      if (s.PC == at) s.selfLoop();
+      if (static_cast<std::int8_t>(u8(value)) == kBackToItself) [[unlikely]] s.selfLoop();
     }
   }
   if constexpr (kOp == Op::Rts) s.PC = pull16(s);
@@ -467,7 +466,7 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
       const unsigned tested = kOp == Op::Brset ? (~m & mask) : (m & mask);
       if (tested == 0) {
         branch(s, offset);
-        if (s.PC == at) s.selfLoop();
+        if (static_cast<std::int8_t>(offset) == kBackToItself) [[unlikely]] s.selfLoop();
       }
     } else {
       const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);
