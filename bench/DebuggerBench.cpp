@@ -6,6 +6,7 @@
 // a process of its own (scripts/bench does) for the figure to mean the run alone.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <memory>
@@ -115,8 +116,16 @@ double peakMiB() {
   return 0;
 }
 
+// The page faults the process has taken so far (minor and major).
+double pageFaults() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 void longRunRecorded(benchmark::State& bench) {
   constexpr std::uint64_t kInstructions = 100'000'000;
+  const double faultsBefore = pageFaults();
   for (auto _ : bench) {
     Machine m(kMemoryHeavy, CpuModel::M6811, true);
     for (std::uint64_t done = 0; done < kInstructions; done += 1'000'000) m.debugger.runSlice(1'000'000);
@@ -124,6 +133,10 @@ void longRunRecorded(benchmark::State& bench) {
     bench.counters["steps_kept"] = static_cast<double>(m.debugger.historySteps());
   }
   bench.counters["peak_MiB"] = peakMiB();
+  // Filling 256 MiB costs 65,536 faults of 4 KiB pages; a history that took new memory
+  // for every chunk once full would pay as many again for every 256 MiB it records.
+  bench.counters["page_faults"] =
+      benchmark::Counter((pageFaults() - faultsBefore) / static_cast<double>(bench.iterations()));
   bench.SetItemsProcessed(bench.iterations() * static_cast<std::int64_t>(kInstructions));
 }
 

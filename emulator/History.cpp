@@ -128,45 +128,50 @@ void History::endIfChanged(const MachineState& s) {
 History::Room History::room(std::size_t atLeast) {
   if (chunks_.empty() || kChunkSize - chunks_.back().used < atLeast) newChunk();
   Chunk& chunk = chunks_.back();
-  return {chunk.bytes.get() + chunk.used, chunk.bytes.get() + kChunkSize};
+  return {chunk.bytes + chunk.used, chunk.bytes + kChunkSize};
 }
 
 void History::appended(const std::uint8_t* end, std::uint64_t steps) {
   if (steps == 0) return;
   Chunk& chunk = chunks_.back();
-  chunk.used = static_cast<std::size_t>(end - chunk.bytes.get());
+  chunk.used = static_cast<std::size_t>(end - chunk.bytes);
   chunk.steps += steps;
   steps_ += steps;
 }
 
-void History::newChunk() {
-  Chunk chunk;
-  if (spares_.empty()) {
+std::uint8_t* History::freeChunk() {
+  const std::size_t most = budget_ / kChunkSize * kChunkSize;
+  if (spares_.empty() && allocated_ < most) {
+    const std::size_t size = std::min(kBlockChunks * kChunkSize, most - allocated_);
 #ifdef __cpp_lib_smart_ptr_for_overwrite
-    chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kChunkSize);
+    std::uint8_t* const block = blocks_.emplace_back(std::make_unique_for_overwrite<std::uint8_t[]>(size)).get();
 #else
     // The same uninitialised bytes, for a standard library without the call (the browser
     // toolchain's).
-    chunk.bytes = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kChunkSize]);
+    std::uint8_t* const block = blocks_.emplace_back(new std::uint8_t[size]).get();
 #endif
-  } else {
-    chunk.bytes = std::move(spares_.back());
-    spares_.pop_back();
+    allocated_ += size;
+    // The block's chunks in address order, the first for now.
+    for (std::size_t at = size; (at -= kChunkSize) != 0;) spares_.push_back(block + at);
+    return block;
   }
-  chunks_.push_back(std::move(chunk));
-  while (chunks_.size() * kChunkSize > budget_ && chunks_.size() > 1) dropOldest();
+  // Every byte of the budget is in a chunk: the oldest gives its memory.
+  if (spares_.empty()) dropOldest();
+  std::uint8_t* const bytes = spares_.back();
+  spares_.pop_back();
+  return bytes;
+}
+
+void History::newChunk() {
+  Chunk chunk;
+  chunk.bytes = freeChunk();
+  chunks_.push_back(chunk);
 }
 
 void History::dropOldest() {
   steps_ -= chunks_.front().steps;
-  std::unique_ptr<std::uint8_t[]> bytes = std::move(chunks_.front().bytes);
+  spares_.push_back(chunks_.front().bytes);
   chunks_.pop_front();
-  keepSpare(std::move(bytes));
-}
-
-void History::keepSpare(std::unique_ptr<std::uint8_t[]> bytes) {
-  spares_.push_back(std::move(bytes));
-  while (!spares_.empty() && (chunks_.size() + spares_.size()) * kChunkSize > budget_) spares_.pop_back();
 }
 
 // --- reading back --------------------------------------------------------------------------
@@ -211,11 +216,11 @@ History::Write History::writeOf(const Record& r, std::size_t k) {
 bool History::lastStep(Record (&records)[2], int& count) const {
   if (chunks_.empty() || chunks_.back().steps == 0) return false;
   const Chunk& chunk = chunks_.back();
-  const std::uint8_t* end = chunk.bytes.get() + chunk.used;
+  const std::uint8_t* end = chunk.bytes + chunk.used;
   records[0] = recordBefore(end);
   count = 1;
   // An instruction's record before it is a step of its own; only the other forms open one.
-  if (records[0].start != chunk.bytes.get() && records[0].start[-1] >= UndoRecord::kShortOpening) {
+  if (records[0].start != chunk.bytes && records[0].start[-1] >= UndoRecord::kShortOpening) {
     const Record before = recordBefore(records[0].start);
     if (before.opening) records[count++] = before;
   }
@@ -263,9 +268,8 @@ bool History::undo(MachineState& s) {
   --chunk.steps;
   --steps_;
   if (chunk.steps == 0) {
-    std::unique_ptr<std::uint8_t[]> bytes = std::move(chunk.bytes);
+    spares_.push_back(chunk.bytes);
     chunks_.pop_back();
-    keepSpare(std::move(bytes));
   }
   return true;
 }
@@ -307,7 +311,7 @@ std::optional<std::uint16_t> History::irAfterLastStep(const MachineState& s) con
   std::vector<Record> records;
   bool found = false;
   for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend() && !found; ++chunk) {
-    const std::uint8_t* const begin = chunk->bytes.get();
+    const std::uint8_t* const begin = chunk->bytes;
     for (const std::uint8_t* end = begin + chunk->used; end != begin && !found;) {
       const Record r = recordBefore(end);
       records.push_back(r);
@@ -347,7 +351,7 @@ std::optional<std::uint16_t> History::irAfterLastStep(const MachineState& s) con
 void History::clear() {
   std::deque<Chunk> gone;
   gone.swap(chunks_);
-  for (Chunk& chunk : gone) keepSpare(std::move(chunk.bytes));
+  for (const Chunk& chunk : gone) spares_.push_back(chunk.bytes);
   steps_ = 0;
   writes_.clear();
 }

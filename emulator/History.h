@@ -9,7 +9,9 @@
 //
 // Records are packed into chunks of 1 MiB; when the journal holds more than its budget
 // the oldest chunk is dropped, so the history reaches back as far as the budget allows.
-// The memory of chunks that go is kept for new ones, never more than the budget in all.
+// Chunks are cut from blocks of a few MiB, allocated as the journal grows and never more
+// than the budget in all; a full journal reuses the chunk it drops for the new one, and
+// the memory of chunks undone or cleared is kept for new ones.
 // An instruction's step takes at most kMostInstructionStepBytes (19: SWI on the M6811 as
 // a stretch of its own), so the default budget of 256 MiB holds more than fourteen million
 // instructions of any program (guaranteedSteps()). An interrupt's entry adds its frame to
@@ -198,10 +200,12 @@ class History {
  private:
 
   struct Chunk {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    std::uint8_t* bytes = nullptr;  // kChunkSize bytes in one of blocks_
     std::size_t used = 0;
     std::uint64_t steps = 0;
   };
+  // Chunk memory is allocated in blocks of up to this many chunks.
+  static constexpr std::size_t kBlockChunks = 4;
   struct Write {
     std::uint16_t address;
     std::uint8_t old;
@@ -229,14 +233,19 @@ class History {
   static void restore(const Record& record, MachineState& state);
   void newChunk();
   void dropOldest();
-  void keepSpare(std::unique_ptr<std::uint8_t[]> bytes);
+  // Chunk memory for a new chunk: a spare one, a new block's, or (the budget all in use)
+  // the oldest chunk's, which goes.
+  std::uint8_t* freeChunk();
 
   std::size_t budget_;
   std::deque<Chunk> chunks_;
-  // The buffers of chunks dropped, undone or cleared, for new chunks: memory once touched
-  // is kept (never more than the budget in all), so that a journal filled again after a
+  // The memory of every chunk, in use or spare: never more than the budget in all.
+  std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+  std::size_t allocated_ = 0;  // bytes in blocks_
+  // The chunk memory not in use (chunks undone or cleared, and the rest of new blocks),
+  // for new chunks: memory once touched is kept, so that a journal filled again after a
   // reset costs no new pages.
-  std::vector<std::unique_ptr<std::uint8_t[]>> spares_;
+  std::vector<std::uint8_t*> spares_;
   std::uint64_t steps_ = 0;
 
   std::array<std::uint8_t, UndoRecord::registerBytes(UndoRecord::kEverything)> before_{};  // the registers at begin()

@@ -168,6 +168,46 @@ TEST(History, AFullJournalHoldsThePromisedStepsOfTheLongestRecords) {
   }
 }
 
+TEST(History, ChunkMemoryIsReusedWithinItsBudget) {
+  // Filled past its budget, partly undone, filled again, cleared and filled again: the
+  // journal never holds more than its budget and steps back through every step it keeps.
+  // Each step is a change from outside that advances PC by one.
+  const std::size_t kBudgets[] = {History::kChunkSize, 3 * History::kChunkSize + 123, 9 * History::kChunkSize};
+  for (const std::size_t budget : kBudgets) {
+    SCOPED_TRACE("budget " + std::to_string(budget));
+    auto state = std::make_unique<MachineState>();
+    History history(budget);
+    auto record = [&](std::uint64_t steps) {
+      for (std::uint64_t i = 0; i < steps; ++i) {
+        history.begin(*state);
+        history.noteWrite(state->PC, 0);
+        ++state->PC;
+        history.end(*state);
+        ASSERT_LE(history.bytesUsed(), budget);
+      }
+    };
+    auto fillPastBudget = [&] {
+      // Three times the steps the budget holds.
+      record(3 * (budget / History::kChunkSize) * (History::kChunkSize / 20) + 1);
+      EXPECT_GT(history.bytesUsed(), budget - History::kChunkSize);
+    };
+    fillPastBudget();
+    for (std::uint64_t i = history.steps() / 2; i > 0; --i) ASSERT_TRUE(history.undo(*state));
+    fillPastBudget();
+    history.clear();
+    EXPECT_EQ(history.bytesUsed(), 0u);
+    fillPastBudget();
+
+    const std::uint64_t kept = history.steps();
+    // Every chunk but the newest full: 20 bytes a step (the registers, one write, the tail).
+    EXPECT_GE(kept, (budget / History::kChunkSize - 1) * (History::kChunkSize / 20));
+    const std::uint16_t pc = state->PC;
+    for (std::uint64_t i = 0; i < kept; ++i) ASSERT_TRUE(history.undo(*state)) << "step " << i;
+    EXPECT_FALSE(history.undo(*state));
+    EXPECT_EQ(state->PC, static_cast<std::uint16_t>(pc - kept));
+  }
+}
+
 namespace {
 
 // One instruction that writes consecutive bytes, and the addresses it writes in order
