@@ -150,6 +150,7 @@ bool Workbench::refuseIfNeeded() {
 }
 
 StopReport Workbench::step() {
+  const bool ending = active_;  // the command that runs ends with this Step
   if (active_) {
     debugger_.stop();
     active_ = false;
@@ -162,6 +163,15 @@ StopReport Workbench::step() {
                        halted ? static_cast<std::uint16_t>(state().PC - 2) : state().PC);
   report_.executed = 1;
   report_.ir = ir;
+  report_.cycles = state().cycles;
+  // As pause() ends it, after the Step's instruction: a Run that tested no Break At
+  // condition ends in Stop's reset under that policy.
+  if (ending && debugger_.runEndsInReset()) {
+    debugger_.reset();
+    afterReset();
+    report_.reset = true;
+    if (sentences_) report_.sentence += "; the machine is reset";
+  }
   return report_;
 }
 
@@ -206,6 +216,7 @@ bool Workbench::cancelled() const {
 }
 
 std::optional<StopReport> Workbench::tick(std::uint64_t budget) {
+  tickWroteDisplay_ = false;
   if (!active_) return std::nullopt;
   MachineState& s = state();
   const std::uint64_t now = clock_();
@@ -275,6 +286,7 @@ std::optional<StopReport> Workbench::tick(std::uint64_t budget) {
     executed_ += r.executed;
     allowed -= std::min(allowed, r.executed);
     displayWritten_ = displayWritten_ || r.displayWritten;
+    tickWroteDisplay_ = tickWroteDisplay_ || r.displayWritten;
     if (r.executed > 0) {
       ir_ = r.ir;
       commandIr_ = r.ir;
@@ -303,6 +315,7 @@ std::optional<StopReport> Workbench::end(StopKind kind) {
   report_.executed = executed_;
   report_.ir = commandIr_;
   report_.displayWritten = displayWritten_;
+  report_.cycles = s.cycles;
   if (debugger_.runEndsInReset()) {
     debugger_.reset();
     afterReset();

@@ -78,6 +78,7 @@ struct StopReport {
   std::uint64_t executed = 0;    // instructions the command executed
   std::uint16_t ir = 0;          // the IR value of the last instruction executed
   bool displayWritten = false;   // an instruction of the command stored into the screen
+  std::uint64_t cycles = 0;      // the machine's cycle count where it stopped, before any reset
 };
 
 // What a front end paints.
@@ -143,8 +144,9 @@ class Workbench {
 
   // --- commands --------------------------------------------------------------------------
 
-  // One instruction, even while the program waits in WAI. Ends a command that runs. The
-  // request's observer (afterInstruction) sees the instructions of tick() only.
+  // One instruction, even while the program waits in WAI. Ends a command that runs, after
+  // its instruction and as pause() would (so also in the reset of the window's policy).
+  // The request's observer (afterInstruction) sees the instructions of tick() only.
   StopReport step();
   // Begin a command that tick() drives; false when it was refused (lastReport() says why).
   bool run();
@@ -168,6 +170,12 @@ class Workbench {
   RunOutcome runHeadless(const RunRequest& request);
 
   [[nodiscard]] const StopReport& lastReport() const { return report_; }
+  // Of the command that runs or ran last: the instructions it executed so far, the IR of
+  // the last of them, and whether the last tick stored into the screen. A front end that
+  // paints between ticks reads them; a tick that ends the command may reset the machine.
+  [[nodiscard]] std::uint64_t commandExecuted() const { return executed_; }
+  [[nodiscard]] std::uint16_t commandIr() const { return commandIr_; }
+  [[nodiscard]] bool tickWroteDisplay() const { return tickWroteDisplay_; }
   // The IR value of the state now: from the history while it records (so also after
   // stepping back), otherwise that of the last instruction executed. None after a reset,
   // an assembly, or a step back to where the history holds no instruction.
@@ -208,6 +216,7 @@ class Workbench {
   std::size_t nextIrqCycle_ = 0;
   std::size_t nextNmiCycle_ = 0;
   bool displayWritten_ = false;
+  bool tickWroteDisplay_ = false;
 
   std::optional<std::uint16_t> ir_;  // of the current state
   StopReport report_{};

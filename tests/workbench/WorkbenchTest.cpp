@@ -449,6 +449,38 @@ TEST(WorkbenchRules, PauseKeepsTheMachineAndARunCanGoOn) {
   EXPECT_EQ(b->state().memory[0x41], 5);
 }
 
+TEST(WorkbenchRules, AStepDuringARunExecutesItsInstructionAndEndsTheRunAsPauseWould) {
+  struct Case {
+    const char* name;
+    bool policy;
+    bool reset;
+    std::uint16_t pcAfter;
+  };
+  const Case cases[] = {
+      {"the window's policy: no condition was tested", true, true, 0x0100},
+      {"the runner's policy", false, false, 0x0107},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b(kStraight);
+    b->setResetAfterUnconditionedRun(c.policy);
+    b->setPace({.mode = RunMode::Watch});
+    b->setRequest(unlimited());
+    ASSERT_TRUE(b->run());
+    b->tick();  // lds #$E000
+    b->tick();  // ldaa #2
+    const StopReport r = b->step();  // ldab #5
+    EXPECT_EQ(r.executed, 1u);
+    EXPECT_EQ(r.ir, 0xC6);
+    EXPECT_EQ(r.reset, c.reset);
+    EXPECT_FALSE(b->running());
+    EXPECT_EQ(b->state().PC, c.pcAfter);
+    EXPECT_EQ(b->sourceChanged(), c.reset);
+    EXPECT_FALSE(b->tick().has_value());  // nothing left to drive
+    EXPECT_EQ(b->state().PC, c.pcAfter);
+  }
+}
+
 // --- the snapshot --------------------------------------------------------------------------
 
 TEST(WorkbenchSnapshot, RegistersFlagsChangesAndTheInstruction) {
