@@ -20,6 +20,7 @@
 #include "controls/ConvertEdit.h"
 #include "controls/HoverButton.h"
 #include "controls/LineNumberEdit.h"
+#include "workbench/Workbench.h"
 
 // The resources live in this static library; they are registered explicitly, since no
 // symbol of theirs is referenced otherwise.
@@ -60,6 +61,7 @@ EmulatorDlg::EmulatorDlg(QWidget* parent)
     : QDialog(parent),
       state_(std::make_unique<MachineState>()),
       debugger_(*state_),
+      workbench_(std::make_unique<Workbench>(debugger_)),
       units_(DialogUnits::forFont(dialogFont())),
       icon_(tavrinIcon()) {
   fileDialogs_ = std::make_unique<FileDialogs>();

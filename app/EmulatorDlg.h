@@ -76,6 +76,8 @@ class RunCounter;
 class RunSpeedBox;
 class UpDownControl;
 class ViewPane;
+class Workbench;
+struct StopReport;
 
 class EmulatorDlg : public QDialog {
   Q_OBJECT
@@ -224,7 +226,7 @@ class EmulatorDlg : public QDialog {
   void runTick();
   void endRun();
   void pauseRun(bool paused);
-  void haltAndCatchFire();
+  void haltAndCatchFire(const StopReport& report);
 
   // --- Fast Run (EmulatorDlgFastRun.cpp) ---
   void runFastSlice();
@@ -241,7 +243,7 @@ class EmulatorDlg : public QDialog {
   void runDebugCommand(DebugCommand command);
   void beginRunCommand(RunCommand command);
   void startRunCommand();
-  void finishRunCommand();
+  void finishRunCommand(bool endsInReset);
   void beginCommand();
   void showChanges();
   void clearChanges();
@@ -310,6 +312,9 @@ class EmulatorDlg : public QDialog {
   // The machine comes first: the debugger, with the CPU core and the Run loop, refers to it.
   std::unique_ptr<MachineState> state_;
   Debugger debugger_;
+  // Drives the debugger's Run for the timer's ticks and decides its rules: the HCF guard,
+  // the reset after a Run without a condition, the stop report.
+  std::unique_ptr<Workbench> workbench_;
   BaseConverter converter_;
   DialogUnits units_;
   QIcon icon_;
@@ -411,6 +416,7 @@ class EmulatorDlg : public QDialog {
   bool fastRun_ = false;        // the Run loop's passes are Fast slices
   bool frameUnshown_ = false;   // instructions executed since the controls last showed the machine
   bool screenWritten_ = false;  // a store into the screen since the Display tab was drawn
+  std::uint64_t runStartExecuted_ = 0;  // the debugger's count when the Run began
   std::uint16_t lastIr_ = 0;    // the IR of the last instruction of a slice
   std::uint64_t framesShown_ = 0;
   RunCounter* runCounter_ = nullptr;

@@ -5,6 +5,8 @@
 // the interrupt buttons pressed while their request waits. The decisions are the core's
 // (debugger/): this file asks and shows.
 
+#include <limits>
+
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include "views/DebugTexts.h"
 #include "views/HexText.h"
 #include "views/ListingView.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin {
 
@@ -85,6 +88,8 @@ void EmulatorDlg::initDebugger() {
                               : QStringLiteral("Double-click to type a new value"));
   }
   trail_.restart(state_->cycles, {0, std::nullopt});
+  // A Run goes on until something stops it: no step limit.
+  workbench_->setRequest({.maxSteps = std::numeric_limits<std::uint64_t>::max()});
   showDebugState();
 }
 
@@ -112,7 +117,7 @@ void EmulatorDlg::beginRunCommand(RunCommand command) {
   if (runActive_) return;
   updateData(true);
   if (!assembleIfModified(true)) return;
-  if (state_->halted) return;
+  if (!workbench_->canRun()) return;
   std::optional<std::uint16_t> target;
   if (command == RunCommand::ToCursor) {
     const int line = editor_->textCursor().blockNumber();
@@ -138,20 +143,24 @@ void EmulatorDlg::startRunCommand() {
   const RunCommand command = runCommand_;
   runCommand_ = RunCommand::Run;
   beginCommand();
+  runStartExecuted_ = debugger_.executed();
+  workbench_->setBreakSetting(breakSetting());
+  // Only a Run ends in Stop's reset when it tested no Break At condition.
+  workbench_->setResetAfterUnconditionedRun(command == RunCommand::Run);
   switch (command) {
-    case RunCommand::Run: debugger_.beginRun(breakSetting(), {.resetAfterUnconditionedRun = true}); break;
-    case RunCommand::StepOver: debugger_.beginStepOver(breakSetting()); break;
-    case RunCommand::StepOut: debugger_.beginStepOut(breakSetting()); break;
-    case RunCommand::ToCursor: debugger_.beginRunTo(runTarget_, breakSetting()); break;
+    case RunCommand::Run: workbench_->run(); break;
+    case RunCommand::StepOver: workbench_->stepOver(); break;
+    case RunCommand::StepOut: workbench_->stepOut(); break;
+    case RunCommand::ToCursor: workbench_->runTo(runTarget_); break;
   }
   setRunning(true);
 }
 
-void EmulatorDlg::finishRunCommand() {
+void EmulatorDlg::finishRunCommand(bool endsInReset) {
   setRunning(false);
   paintDeferred_ = true;  // the end of the Run paints the whole window once
   // A Run that ends in Stop's reset shows the reset, not what the program changed.
-  if (debugger_.runEndsInReset()) return;
+  if (endsInReset) return;
   // A Run of slices shows the last instruction of its last slice in the IR readout.
   const auto shown = parseTypedValue(registers_.IR, 16);
   if (shown && (!irKnown_ || *shown != irShown_.ir)) {

@@ -1,9 +1,8 @@
 // The Fast passes of the Run. A pass is a slice: instructions executed through the
-// debugger in chunks, for a few milliseconds or until the next frame is due
-// (FastRunPacer), in one tick of the Run's timer; then the window takes its events as
-// after a Watch pass, so
-// that keys, the mouse buttons, Stop, Esc, Step, the interrupt buttons and closing work
-// as they do there. Once a frame, and at once when a slice ends the Run or begins a wait,
+// workbench in chunks (a workbench tick each), for a few milliseconds or until the next
+// frame is due (FastRunPacer), in one tick of the Run's timer; then the window takes its
+// events as after a Watch pass, so that keys, the mouse buttons, Stop, Esc, Step, the
+// interrupt buttons and closing work as they do there. Once a frame, and at once when a slice ends the Run or begins a wait,
 // the controls show the machine: the registers, the Memory tab's rows or the screen when
 // it was written, the PC's source line, and the running count under the output pane.
 //
@@ -16,6 +15,7 @@
 
 #include "app/EmulatorDlg.h"
 #include "app/RunCounter.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin {
 
@@ -26,33 +26,43 @@ void EmulatorDlg::runFastSlice() {
     if (runCounter_ == nullptr) runCounter_ = new RunCounter(output_);
   }
   if (!state_->waitingForInput) updateData(true);  // the user may type, or change a box, meanwhile
-  debugger_.setBreakSetting(breakSetting());
+  workbench_->setBreakSetting(breakSetting());
   // The mouse port once a slice: the program sees the pointer's cell as it was when the
   // slice began.
   storePointerPosition();
 
-  const bool wasHalted = state_->halted;
   bool ended = false;  // the slice ended the Run or began a wait
+  std::optional<StopReport> end;
   pacer_.beginSlice();
   for (;;) {
+    // A tick of the chunk alone: the pacer reads the clock between two chunks.
+    const std::uint64_t chunk = pacer_.chunk();
+    workbench_->setPace({.mode = RunMode::Fast, .sliceNanoseconds = 0, .fastChunk = chunk});
     const std::uint16_t pcBefore = state_->PC;
-    const SliceResult slice = debugger_.runSlice(pacer_.chunk());
-    noteInstruction(slice.ir, pcBefore, slice.executed);
-    executed_ += slice.executed;
-    if (slice.executed > 0) {
-      lastIr_ = slice.ir;
+    const std::uint64_t before = workbench_->commandExecuted();
+    end = workbench_->tick(chunk);
+    const std::uint64_t ran = workbench_->commandExecuted() - before;
+    noteInstruction(workbench_->commandIr(), pcBefore, ran);
+    executed_ += ran;
+    if (ran > 0) {
+      lastIr_ = workbench_->commandIr();
       frameUnshown_ = true;
     }
-    screenWritten_ = screenWritten_ || slice.displayWritten;
-    const bool timeLeft = pacer_.chunkDone(slice.executed);
-    if (slice.reason != StopReason::Budget) {
+    screenWritten_ = screenWritten_ || workbench_->tickWroteDisplay();
+    const bool timeLeft = pacer_.chunkDone(ran);
+    if (end || state_->waitingForInput) {
       ended = true;
       break;
     }
     if (!timeLeft) break;
   }
-  runCounter_->count(debugger_.executed(), state_->cycles);
-  if (state_->halted && !wasHalted) haltAndCatchFire();
+  // A Run that ended in Stop's reset counts what it ran before the reset.
+  if (end && end->reset) {
+    runCounter_->count(runStartExecuted_ + end->executed, end->cycles);
+  } else {
+    runCounter_->count(debugger_.executed(), state_->cycles);
+  }
+  if (end && end->kind == StopKind::Halted) haltAndCatchFire(*end);
   if (frameUnshown_ && (ended || pacer_.frameDue())) showFrame();
 }
 

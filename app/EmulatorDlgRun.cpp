@@ -2,8 +2,10 @@
 // refresh after it, and the Run, which a timer drives so that the window takes its events
 // between two passes as at any other time: no event loop runs inside a command. A tick
 // is a pass of the Run speed: a Watch pass executes one instruction and shows it, a Fast
-// pass a slice of instructions (EmulatorDlgFastRun.cpp). Whatever ends the Run (Stop,
-// Esc, Run again, a break, HCF, a command that needs the machine) ends it in endRun.
+// pass a slice of instructions (EmulatorDlgFastRun.cpp). The workbench executes them and
+// decides how the command ends (HCF, the reset after a Run without a condition); the
+// window shows what its stop report says. Whatever ends the Run (Stop, Esc, Run again, a
+// break, HCF, a command that needs the machine) ends it in endRun.
 
 #include <QApplication>
 #include <QCursor>
@@ -13,6 +15,7 @@
 #include "app/RunInputFilter.h"
 #include "app/RunSpeed.h"
 #include "controls/LineNumberEdit.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin {
 
@@ -48,7 +51,7 @@ void EmulatorDlg::onStep() {
 void EmulatorDlg::stepOnce() {
   if (!assembleIfModified(false)) return;
   // After HCF nothing executes until Stop, Clear or the next assembly resets the machine.
-  if (state_->halted) return;
+  if (!workbench_->canStep()) return;
   // A Step executes even while the program waits in WAI, and leaves it waiting.
   beginCommand();
   executeAndShow();
@@ -62,7 +65,7 @@ void EmulatorDlg::onRun() {
   }
   updateData(true);
   if (!assembleIfModified(true)) return;
-  if (state_->halted) return;
+  if (!workbench_->canRun()) return;
   startRun();
 }
 
@@ -78,7 +81,7 @@ void EmulatorDlg::startRun() {
 }
 
 void EmulatorDlg::runTick() {
-  if (debugger_.running()) {
+  if (workbench_->running() && debugger_.running()) {
     // A button released where the window did not see it is up for the program too.
     runInput_->followButtons(QGuiApplication::mouseButtons());
     // The speed is read each pass: the user may change it while the program runs.
@@ -89,7 +92,7 @@ void EmulatorDlg::runTick() {
       runPass();
     }
   }
-  if (!debugger_.running()) {
+  if (!workbench_->running() || !debugger_.running()) {
     endRun();
     return;
   }
@@ -102,17 +105,19 @@ void EmulatorDlg::runTick() {
 
 void EmulatorDlg::endRun() {
   if (!runActive_) return;
-  debugger_.stop();
+  // The report of the command, which has ended in a tick already or ends here; a Run
+  // that tested no Break At condition has ended in Stop's reset.
+  const StopReport report = workbench_->pause();
   runTimer_->stop();
   runActive_ = false;
   runInput_.reset();
   if (fastRun_) endFastRun();
-  finishRunCommand();  // before the last paint, which shows its marks too
+  finishRunCommand(report.reset);  // before the last paint, which shows its marks too
   paintDeferred(true);
   QApplication::restoreOverrideCursor();
-  // A Run without a break condition ends in Stop's reset; otherwise the machine stays as
-  // the last instruction left it, for Step or Run to go on from.
-  if (debugger_.runEndsInReset()) onStop();
+  // The window shows Stop's reset; otherwise the machine stays as the last instruction
+  // left it, for Step or Run to go on from.
+  if (report.reset) onStop();
   updateActions();
   emit runningChanged(false);
 }
@@ -134,26 +139,29 @@ void EmulatorDlg::runPass() {
   const bool executes = !state_->waitingForInput;
   if (executes) updateData(true);  // the user may type, or change a box, while a Run goes on
   // The value is read again each pass: the user may change it while the program runs.
-  debugger_.setBreakSetting(breakSetting());
-  const bool wasHalted = state_->halted;
+  workbench_->setBreakSetting(breakSetting());
+  workbench_->setPace({.mode = RunMode::Watch});
   const std::uint16_t pcBefore = state_->PC;
-  const SliceResult pass = debugger_.runSlice(1);
-  if (pass.executed == 0) return;
-  noteInstruction(pass.ir, pcBefore, pass.executed);
+  const std::uint64_t before = workbench_->commandExecuted();
+  const std::optional<StopReport> end = workbench_->tick();
+  const std::uint64_t ran = workbench_->commandExecuted() - before;
+  if (ran == 0) return;
+  const std::uint16_t ir = workbench_->commandIr();
+  noteInstruction(ir, pcBefore, ran);
   ++executed_;
-  if (state_->halted && !wasHalted) haltAndCatchFire();
-  showInstruction(pass.ir);
+  if (end && end->kind == StopKind::Halted) haltAndCatchFire(*end);
+  showInstruction(ir);
 }
 
 void EmulatorDlg::executeAndShow() {
   updateData(true);
-  const bool wasHalted = state_->halted;
   const std::uint16_t pcBefore = state_->PC;
-  const std::uint16_t ir = debugger_.step();
-  noteInstruction(ir, pcBefore, 1);
+  const StopReport report = workbench_->step();
+  if (report.refused) return;
+  noteInstruction(report.ir, pcBefore, 1);
   ++executed_;
-  if (state_->halted && !wasHalted) haltAndCatchFire();
-  showInstruction(ir);
+  if (report.kind == StopKind::Halted) haltAndCatchFire(report);
+  showInstruction(report.ir);
 }
 
 void EmulatorDlg::showInstruction(std::uint16_t ir) {
@@ -173,17 +181,14 @@ void EmulatorDlg::showInstruction(std::uint16_t ir) {
   showDebugState();
 }
 
-void EmulatorDlg::haltAndCatchFire() {
-  // HCF takes the byte after it as an operand, so it lies two bytes before the PC.
-  const auto address = static_cast<std::uint16_t>(state_->PC - 2);
-  appendOutput(QString::asprintf("\r\nHalt and Catch Fire at %04X\r\n", address));
-  debugger_.stop();
+void EmulatorDlg::haltAndCatchFire(const StopReport& report) {
+  // The report's sentence names HCF's own address; the command has ended with it.
+  appendOutput(QStringLiteral("\r\n%1\r\n").arg(QString::fromStdString(report.sentence)));
 }
 
 void EmulatorDlg::onStop() {
   updateData(true);
-  debugger_.stop();  // a Run in progress ends after the reset
-  debugger_.reset();  // the wait in WAI ends too
+  workbench_->stopAndReset();  // a Run in progress ends, the wait in WAI too
   frameUnshown_ = false;  // a Fast Run's last slice is undone
   registers_ = showReset(*state_, registers_);
   updateData(false);
