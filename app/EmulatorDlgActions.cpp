@@ -17,6 +17,7 @@
 #include "app/EmulatorDlg.h"
 #include "controls/HoverButton.h"
 #include "controls/LineNumberEdit.h"
+#include "workbench/Workbench.h"
 
 namespace tavrin {
 
@@ -127,9 +128,9 @@ void EmulatorDlg::bindButton(QAbstractButton* button, Command command) {
 }
 
 bool EmulatorDlg::programCanExecute() const {
-  // After HCF nothing executes until Stop, Clear or the next assembly resets the machine;
-  // a changed source is assembled first, which does.
-  return !state_->halted || sourceModified();
+  // The workbench's rule (nothing executes after HCF until Stop, Clear or the next
+  // assembly); the editor's source, assembled first when it has changed, resets the machine.
+  return workbench_->canStep() || sourceModified();
 }
 
 void EmulatorDlg::updateActions() {
