@@ -46,8 +46,7 @@ int loadProgram(const ProgramOptions& p, Debugger& debugger, std::ostream& out, 
   std::string source;
   if (!read(p.file, io::kSourceLimit, source, err)) return kExitUsage;
   if (source.find('\0') != std::string::npos) {
-    const std::string name = p.file == "-" ? "standard input" : p.file;
-    err << "tavrin-cli: " << name << " holds zero bytes, so it is no assembly source; a memory image "
+    err << "tavrin-cli: " << io::inputName(p.file) << " holds zero bytes, so it is no assembly source; a memory image "
         << "is given with --image " << (p.file == "-" ? "FILE" : p.file) << "\n";
     return kExitUsage;
   }

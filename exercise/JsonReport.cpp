@@ -1,6 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 #include "exercise/Report.h"
 
@@ -68,11 +67,7 @@ void JsonWriter::finish(std::ostream& out) {
 
 std::string jsonReport(const Exercise& exercise, std::string_view exerciseName,
                        const std::vector<ProgramResult>& results) {
-  JsonWriter writer(exercise, exerciseName);
-  tellResults(results, writer);
-  std::ostringstream out;
-  writer.finish(out);
-  return out.str();
+  return reportOf(JsonWriter(exercise, exerciseName), results);
 }
 
 }  // namespace tavrin::exercise

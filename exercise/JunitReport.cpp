@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <sstream>
 
 #include "exercise/Report.h"
 
@@ -146,11 +145,7 @@ void JunitWriter::finish(std::ostream& out) {
 
 std::string junitReport(const Exercise& exercise, std::string_view exerciseName,
                         const std::vector<ProgramResult>& results) {
-  JunitWriter writer(exercise, exerciseName);
-  tellResults(results, writer);
-  std::ostringstream out;
-  writer.finish(out);
-  return out.str();
+  return reportOf(JunitWriter(exercise, exerciseName), results);
 }
 
 }  // namespace tavrin::exercise

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,5 +94,14 @@ class JsonWriter final : public CheckListener {
 
 // Tells results kept in memory to a listener as a check would have told them.
 void tellResults(const std::vector<ProgramResult>& results, CheckListener& listener);
+
+// The whole report of results kept in memory, as `writer` (JunitWriter, JsonWriter) writes it.
+template <typename Writer>
+std::string reportOf(Writer&& writer, const std::vector<ProgramResult>& results) {
+  tellResults(results, writer);
+  std::ostringstream out;
+  writer.finish(out);
+  return out.str();
+}
 
 }  // namespace tavrin::exercise
