@@ -18,6 +18,7 @@
 // shows a state that did not exist.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,8 @@
 #include "cpu/History.h"
 #include "cpu/Registers.h"
 #include "debugger/RunController.h"
+#include "machine/Board.h"
+#include "machine/DeviceBus.h"
 #include "machine/MachineState.h"
 #include "views/DisplayView.h"
 
@@ -45,6 +48,9 @@ enum class StopReason : std::uint8_t {
   TargetReached,   // a step over, step out or run to reached its place
   Stopped,         // stop() was called (Esc, Stop, closing)
   Watchpoint,      // the last instruction read or wrote a watched byte (lastWatchHit())
+  MonitorReturn,   // PC reached the monitor: a jump to its warm start, or SWI into it
+  SerialStarved,   // the program waits for serial input that will not come (a headless run)
+  CycleLimit,      // the machine's cycles reached the slice's cycle limit
 };
 
 // What differs between the front ends, as named choices rather than loops of their own.
@@ -75,6 +81,25 @@ class Debugger {
 
   [[nodiscard]] MachineState& state() { return state_; }
   [[nodiscard]] const MachineState& state() const { return state_; }
+
+  // --- board -----------------------------------------------------------------------------
+
+  // The board the machine is (the teaching board until set): its memory map, devices and
+  // monitor. The CPU model becomes the board's (the teaching board keeps the one set).
+  // Memory, program and history are cleared; false, with `error` set and nothing
+  // changed, when the board's devices cannot be made.
+  bool setBoard(const Board& board, std::string& error);
+  [[nodiscard]] const Board& board() const { return bus_->board(); }
+  [[nodiscard]] DeviceBus& devices() { return *bus_; }
+  [[nodiscard]] const DeviceBus& devices() const { return *bus_; }
+  // Where a program starts on a board with a monitor, when given (the runner's --pc);
+  // otherwise the assembly's start address.
+  void setEntry(std::optional<std::uint16_t> entry) { entry_ = entry; }
+  [[nodiscard]] std::optional<std::uint16_t> entry() const { return entry_; }
+  // Why a change from outside of `count` bytes from `address` (a poke, an image, a preset,
+  // a hand edit) is refused: "$E000 is ROM on the board 6800-kit". None when it may be
+  // made; a change over a device register goes through the device.
+  [[nodiscard]] std::optional<std::string> refusal(std::uint16_t address, std::size_t count = 1) const;
 
   // --- program ---------------------------------------------------------------------------
 
@@ -165,8 +190,15 @@ class Debugger {
   // The character cell under a pointer at view-pane pixel (x, y), in bits 6..0 of 0xFFF2
   // and 0xFFF3, button bits kept.
   void storePointerPosition(int x, int y, CharacterCell cell);
-  void poke(std::uint16_t address, std::uint8_t value);
-  void pokeBytes(std::uint16_t address, std::span<const std::uint8_t> bytes);
+  // False, and nothing changed, when refusal() refuses the change.
+  bool poke(std::uint16_t address, std::uint8_t value);
+  bool pokeBytes(std::uint16_t address, std::span<const std::uint8_t> bytes);
+  // Bytes typed at the console's terminal now; they arrive at the line's rate (at once,
+  // each when the program reads it, on a line set to deliver so). Nothing without a console.
+  void typeSerial(std::string_view bytes);
+  // The switches of parallel port `port` (DeviceBus::ports() order): its input pins and
+  // its control-line inputs.
+  void setPortInputs(std::size_t port, std::uint8_t switches, std::uint8_t control);
   void setRegister(Register reg, std::uint16_t value);
   void requestInterrupt(Interrupt which);
   // A machine waiting in WAI or STOP until an interrupt: its clock runs on to `cycles`
@@ -212,6 +244,8 @@ class Debugger {
   void outside(Change&& change);
 
   MachineState& state_;
+  std::unique_ptr<DeviceBus> bus_;
+  std::optional<std::uint16_t> entry_;
   CpuCore cpu_;
   RunController run_;
   History history_;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,14 @@ struct RunRequest {
   std::vector<std::uint64_t> irqAtCycle;  // request once the machine's cycle count reaches these
   std::vector<std::uint64_t> nmiAtCycle;
   std::vector<std::uint8_t> keys;    // virtual-key codes, one per WAI that waits for a key
+  // Stop at the first instruction boundary at or after this many machine cycles since the
+  // run began, as the step limit stops (0: no limit).
+  std::uint64_t maxCycles = 0;
+  // The console's received bytes: each there when the program reads it, none after them
+  // (a program waiting for more ends the run). None: the line is left as it is.
+  std::optional<std::string> serialIn;
+  // Called with what the program sent to the console since the last call, as it sends it.
+  std::function<void(std::string_view sent)> serialOut;
   bool stopOnSelfLoop = false;
   // Called after every instruction when set (the runner's --trace); slows the run down.
   std::function<void(std::uint16_t ir)> afterInstruction;
@@ -44,6 +53,8 @@ enum class RunEnd : std::uint8_t {
                    // in WAI or STOP and no interrupt is to come
   Undefined,       // the MC6800 stopped before a code it does not define
   Watchpoint,      // an instruction read or wrote a watched byte of the debugger
+  MonitorReturn,   // the program returned to the board's monitor (SWI, its warm start)
+  SerialStarved,   // the program waits for serial input and none is left
 };
 
 struct RunOutcome {

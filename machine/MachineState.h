@@ -2,8 +2,9 @@
 
 // Everything the emulated computer consists of: 64 KiB of memory, the registers, the
 // selected CPU model, the address-to-line map and the few flags that the CPU core, the
-// run control and the views share. The machine has no devices: the display, the key
-// and mouse ports and the vectors are ordinary memory at fixed addresses.
+// run control and the views share. On the teaching board the display, the key and mouse
+// ports and the vectors are ordinary memory at fixed addresses; other boards put devices,
+// ROM and empty space on the memory map (DeviceBus.h).
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "machine/CpuModel.h"
 
 namespace tavrin {
+
+class DeviceBus;
 
 // Condition code register bits. Bits 7 and 6 carry no flag on the teaching models.
 namespace ccr {
@@ -85,6 +88,9 @@ struct MachineState {
   std::uint16_t CCR = 0;
 
   CpuModel cpuModel = CpuModel::M6811;
+  // The board's memory map and devices (DeviceBus.h); null or plain: every byte is RAM.
+  // Not owned: the debugger keeps the bus of its board.
+  DeviceBus* devices = nullptr;
   bool displayDirty = false;         // the last instruction stored into the display
   std::uint16_t programEnd = kDefaultProgramEnd;
   std::uint8_t pendingInterrupts = 0;  // kNmiPending | kIrqPending

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "debugger/Debugger.h"
 #include "debugger/ProgramRun.h"
@@ -72,6 +73,8 @@ enum class StopKind : std::uint8_t {
   AssemblyFailed,   // the changed source did not assemble; nothing ran
   NothingToRun,     // the source assembled to no instruction; nothing ran
   Watchpoint,       // the last instruction read or wrote a watched byte (StopReport::watch)
+  ReturnedToMonitor,  // "Returned to the monitor": SWI into it, or a jump to its warm start
+  SerialStarved,      // the program waits for serial input and none is left (Headless)
 };
 
 struct StopReport {
@@ -138,6 +141,27 @@ class Workbench {
   // assembled until the next setSource, and Step and Run execute what memory holds.
   void adoptLoadedMemory();
   [[nodiscard]] const AssemblyResult& assembly() const { return assembly_; }
+
+  // --- the board -------------------------------------------------------------------------
+
+  // The machine becomes `board` (Debugger::setBoard); the next Step or Run assembles the
+  // source again for its memory map. False, with `error` set, when it cannot be made.
+  bool setBoard(const Board& board, std::string& error);
+  [[nodiscard]] const Board& board() const { return debugger_.board(); }
+  [[nodiscard]] const DeviceBus& devices() const { return debugger_.devices(); }
+  // What the program sent to the console's serial device (empty on a board without one).
+  [[nodiscard]] std::string_view serialSent() const;
+  // Bytes typed at the Terminal: they arrive at the line's character rate.
+  void typeSerial(std::string_view bytes) { debugger_.typeSerial(bytes); }
+  // The parallel ports of the board as the Ports tab shows them, and their switches.
+  [[nodiscard]] std::vector<PortView> ports() const;
+  void setPortInputs(std::size_t port, std::uint8_t switches, std::uint8_t control) {
+    debugger_.setPortInputs(port, switches, control);
+  }
+  // "console status" for the address of a device register; none elsewhere.
+  [[nodiscard]] std::optional<std::string> registerName(std::uint16_t address) const {
+    return debugger_.devices().registerName(address);
+  }
 
   // --- what a command runs with ---------------------------------------------------------
 
