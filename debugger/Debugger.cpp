@@ -1,28 +1,71 @@
 #include "debugger/Debugger.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "cpu/InstructionTable.h"
 #include "cpu/OpcodeGrid.h"
 #include "machine/AsciiText.h"
+#include "machine/SerialLine.h"
 
 namespace tavrin {
 
 Debugger::Debugger(MachineState& state)
-    : state_(state), cpu_(state), run_(state), breakpointBits_(0x10000 / 64, 0) {}
+    : state_(state), bus_(std::make_unique<DeviceBus>(teachingBoard())), cpu_(state), run_(state),
+      breakpointBits_(0x10000 / 64, 0) {
+  state_.devices = bus_.get();
+}
+
+Debugger::~Debugger() {
+  if (state_.devices == bus_.get()) state_.devices = nullptr;
+}
+
+// --- board ---------------------------------------------------------------------------------
+
+bool Debugger::setBoard(const Board& board, std::string& error) {
+  auto bus = std::make_unique<DeviceBus>(board);
+  if (!bus->error().empty()) {
+    error = bus->error();
+    return false;
+  }
+  bus_ = std::move(bus);
+  state_.devices = bus_.get();
+  if (!board.anyCpu) state_.cpuModel = board.cpu;
+  entry_.reset();
+  clearProgram();
+  return true;
+}
+
+std::optional<std::string> Debugger::refusal(std::uint16_t address, std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto at = static_cast<std::uint16_t>(address + i);
+    const Region region = bus_->region(at);
+    if (region != Region::Rom && region != Region::Unmapped) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "$%04X", at);
+    return std::string(hex) + (region == Region::Rom ? " is ROM" : " holds no memory") + " on the board " +
+           bus_->board().name;
+  }
+  return std::nullopt;
+}
 
 // --- program -------------------------------------------------------------------------------
 
 AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions options) {
   AssemblyResult result = tavrin::assemble(source, state_, options);
+  if (result.success && !bus_->plain()) refuseOffTheMap(result);
   symbols_.clear();
   listing_.clear();
+  programStart_.reset();
   if (!result.success) {
     // Nothing of a faulty program stays in memory.
     state_.clearMemory();
     state_.clearLineMap();
+    bus_->layOut(state_);
   } else {
+    programStart_ = result.startAddress;
+    bus_->layOut(state_);
     for (const AssemblySymbol& s : result.symbols) {
       symbols_.push_back({s.name, static_cast<std::uint16_t>(s.value)});
     }
@@ -45,15 +88,60 @@ void Debugger::loadImage(std::span<const std::uint8_t, 0x10000> image) {
 
 void Debugger::reset() {
   state_.waitingForInput = false;
+  bus_->reset();
   state_.reset();
+  startUnderMonitor();
   history_.clear();
   cpu_.callStack().clear();
+  bus_->forgetNotes();
   executed_ = 0;
+}
+
+void Debugger::startUnderMonitor() {
+  const std::optional<MonitorSpec>& monitor = bus_->board().monitor;
+  if (!monitor) return;
+  // The monitor's own reset code sets its devices and variables up, unrecorded, until it
+  // reaches its command loop; from there the program starts as the monitor's G would.
+  BatchStops stops;
+  std::uint64_t ran = 0;
+  while (state_.PC != monitor->readyAt && !state_.halted && ran < kMonitorStartLimit) {
+    const BatchResult r = cpu_.run(1, stops);
+    if (r.executed == 0) break;
+    ran += r.executed;
+  }
+  cpu_.callStack().clear();
+  state_.SP = monitor->stack;
+  state_.CCR = monitor->ccr;
+  state_.pendingInterrupts = 0;
+  state_.waitingForInput = false;
+  state_.stopped = false;
+  const std::optional<std::uint16_t> start = entry_ ? entry_ : programStart_;
+  if (start) state_.PC = *start;
+  state_.cycles = 0;
+}
+
+void Debugger::refuseOffTheMap(AssemblyResult& result) const {
+  for (const ListingLine& line : result.listing) {
+    for (std::size_t i = 0; i < line.bytes.size(); ++i) {
+      const auto at = static_cast<std::uint16_t>(line.address + i);
+      const Region region = bus_->region(at);
+      if (region == Region::Ram) continue;
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "$%04X", at);
+      const char* what = region == Region::Rom ? " is ROM" : region == Region::Device ? " is a device register" : " holds no memory";
+      result.output += "\r\nError at line " + std::to_string(line.line + 1) + ": " + hex + what + " on the board " +
+                       bus_->board().name + "\r\n";
+      result.selectLine = line.line;
+      result.success = false;
+      return;
+    }
+  }
 }
 
 void Debugger::clearProgram() {
   state_.clearMemory();
   state_.clearLineMap();
+  bus_->layOut(state_);
   symbols_.clear();
   listing_.clear();
   afterProgramChange();
@@ -65,6 +153,7 @@ void Debugger::afterProgramChange() {
                    [](const Symbol& a, const Symbol& b) { return a.value < b.value; });
   history_.clear();
   cpu_.callStack().clear();
+  bus_->forgetNotes();
   executed_ = 0;
 }
 
@@ -147,7 +236,10 @@ BatchResult Debugger::execute(std::uint64_t limit, const BatchStops& stops) {
   const BatchResult batch = recording_ ? cpu_.run(limit, stops, history_) : cpu_.run(limit, stops);
   executed_ += batch.executed;
   // The call stack's notes reach no further back than the history.
-  if (recording_) cpu_.callStack().keepLast(history_.steps());
+  if (recording_) {
+    cpu_.callStack().keepLast(history_.steps());
+    bus_->forgetBefore(cpu_.callStack().step() - history_.steps() + 1);
+  }
   return batch;
 }
 
@@ -263,6 +355,7 @@ bool Debugger::runEndsInReset() const {
 template <typename Change>
 void Debugger::outside(Change&& change) {
   CallStack& calls = cpu_.callStack();
+  typedChange_ = false;
   if (!recording_) {
     change([](std::uint16_t) {});
     calls.moved(state_.SP, 0, false);
@@ -271,7 +364,12 @@ void Debugger::outside(Change&& change) {
   const std::uint64_t steps = history_.steps();
   history_.begin(state_);
   change([this](std::uint16_t address) { history_.noteWrite(address, state_.memory[address]); });
-  history_.endIfChanged(state_);
+  // A change a device took is a step even when no byte or register shows it.
+  if (typedChange_) {
+    history_.end(state_);
+  } else {
+    history_.endIfChanged(state_);
+  }
   // A step of the history: an SP set by hand drops the frames it moved above.
   if (history_.steps() != steps) {
     calls.advance(1);
@@ -305,14 +403,12 @@ void Debugger::storePointerPosition(int x, int y, CharacterCell cell) {
   });
 }
 
-void Debugger::poke(std::uint16_t address, std::uint8_t value) {
-  outside([&](auto note) {
-    note(address);
-    state_.memory[address] = value;
-  });
+bool Debugger::poke(std::uint16_t address, std::uint8_t value) {
+  return pokeBytes(address, std::span<const std::uint8_t>(&value, 1));
 }
 
-void Debugger::pokeBytes(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+bool Debugger::pokeBytes(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+  if (refusal(address, bytes.size())) return false;
   // One step of the history for each block the journal takes at once.
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -321,11 +417,44 @@ void Debugger::pokeBytes(std::uint16_t address, std::span<const std::uint8_t> by
       for (std::size_t i = 0; i < count; ++i) {
         const auto at = static_cast<std::uint16_t>(address + done + i);
         note(at);
-        state_.memory[at] = bytes[done + i];
+        storeFromOutside(at, bytes[done + i]);
       }
     });
     done += count;
   }
+  return true;
+}
+
+void Debugger::storeFromOutside(std::uint16_t address, std::uint8_t value) {
+  if (bus_->region(address) != Region::Device) {
+    state_.memory[address] = value;
+    return;
+  }
+  bus_->write(state_, address, value, state_.cycles, recording_ ? cpu_.callStack().step() + 1 : 0);
+  typedChange_ = true;
+}
+
+void Debugger::typeSerial(std::string_view bytes) {
+  SerialLine* line = bus_->console();
+  if (line == nullptr || bytes.empty()) return;
+  // A step of its own, so that stepping back takes the bytes back.
+  outside([&](auto) {
+    for (int d = 0; d < bus_->deviceCount(); ++d) {
+      if (bus_->device(d).serial() == line && recording_) bus_->note(d, cpu_.callStack().step() + 1);
+    }
+    line->type(bytes, state_.cycles);
+    typedChange_ = true;
+  });
+}
+
+void Debugger::setPortInputs(std::size_t port, std::uint8_t switches, std::uint8_t control) {
+  if (port >= bus_->ports().size()) return;
+  const DeviceBus::PortRef ref = bus_->ports()[port];
+  outside([&](auto) {
+    if (recording_) bus_->note(ref.device, cpu_.callStack().step() + 1);
+    bus_->device(ref.device).setPortInputs(ref.index, switches, control, state_.cycles);
+    typedChange_ = true;
+  });
 }
 
 void Debugger::setRegister(Register reg, std::uint16_t value) {
@@ -348,6 +477,10 @@ void Debugger::setModel(CpuModel model) {
 
 bool Debugger::stepBack() {
   if (!history_.undo(state_)) return false;
+  if (!bus_->plain()) {
+    bus_->stepBack(cpu_.callStack().step());
+    bus_->mirror(state_, state_.cycles);
+  }
   cpu_.callStack().stepBack();
   return true;
 }
@@ -363,6 +496,7 @@ void Debugger::setRecording(bool on) {
   if (!on) {
     history_.clear();
     cpu_.callStack().forgetNotes();
+    bus_->forgetNotes();
   }
 }
 

@@ -78,6 +78,9 @@ struct Symbol {
 class Debugger {
  public:
   explicit Debugger(MachineState& state);
+  ~Debugger();
+  Debugger(const Debugger&) = delete;
+  Debugger& operator=(const Debugger&) = delete;
 
   [[nodiscard]] MachineState& state() { return state_; }
   [[nodiscard]] const MachineState& state() const { return state_; }
@@ -240,12 +243,23 @@ class Debugger {
   // Executes through the CPU core's batch, recorded when recording is on.
   BatchResult execute(std::uint64_t limit, const BatchStops& stops);
   void afterProgramChange();
+  // On a board with a monitor: its reset code runs to its command loop, and the program's
+  // start follows as the monitor's G command makes it.
+  void startUnderMonitor();
+  static constexpr std::uint64_t kMonitorStartLimit = 1'000'000;
+  // An assembly whose bytes fall on ROM, a device or empty space fails with a message.
+  void refuseOffTheMap(AssemblyResult& result) const;
+  // A byte from outside: memory, or a device register through its device.
+  void storeFromOutside(std::uint16_t address, std::uint8_t value);
   template <typename Change>
   void outside(Change&& change);
 
   MachineState& state_;
   std::unique_ptr<DeviceBus> bus_;
   std::optional<std::uint16_t> entry_;
+  std::optional<std::uint16_t> programStart_;  // of the last assembly
+  // An outside change touched a device only (no byte or register): its step is kept.
+  bool typedChange_ = false;
   CpuCore cpu_;
   RunController run_;
   History history_;

@@ -20,6 +20,8 @@ std::string_view runEndName(RunEnd end) {
     case RunEnd::NoKeys: return "wait";
     case RunEnd::Undefined: return "undefined";
     case RunEnd::Watchpoint: return "watchpoint";
+    case RunEnd::MonitorReturn: return "monitor";
+    case RunEnd::SerialStarved: return "serial";
   }
   return "";
 }

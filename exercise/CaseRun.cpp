@@ -63,6 +63,8 @@ std::string endedText(RunEnd end, const MachineState& s) {
     case RunEnd::NoKeys: return "ended waiting for a key";
     case RunEnd::Undefined: return "ended before an undefined opcode";
     case RunEnd::Watchpoint: return "ended at a watchpoint";
+    case RunEnd::MonitorReturn: return "ended by returning to the monitor";
+    case RunEnd::SerialStarved: return "ended waiting for serial input";
   }
   return "ended";
 }

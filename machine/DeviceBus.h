@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,8 +39,8 @@ enum class Region : std::uint8_t { Ram, Rom, Unmapped, Device };
 
 class DeviceBus {
  public:
-  // The map and devices of `board`; `error` says what is wrong when a device kind is
-  // unknown or a setting is out of range (the bus is then empty).
+  // The map and devices of `board`; error() says what is wrong when a device kind is
+  // unknown or a setting is out of range (the bus is then all RAM, without devices).
   explicit DeviceBus(const Board& board);
   DeviceBus(const DeviceBus&) = delete;
   DeviceBus& operator=(const DeviceBus&) = delete;
@@ -122,9 +123,10 @@ class DeviceBus {
   // The device of each address (index + 1; 0: none) and the register's offset in it.
   std::array<std::uint8_t, 0x10000> deviceOf_{};
   std::array<std::uint16_t, 0x10000> offsetOf_{};
+  std::vector<std::uint16_t> registerAddresses_;  // of the devices on the bus, mirrors included
   SerialLine* console_ = nullptr;
   std::vector<PortRef> ports_;
-  std::vector<Note> notes_;
+  std::deque<Note> notes_;
   bool plain_ = true;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "machine/DeviceBus.h"
+
 namespace tavrin {
 
 namespace {
@@ -74,7 +76,7 @@ void MachineState::reset() {
   halted = false;
   stopped = false;
   cycles = 0;
-  writeBanner();
+  if (devices == nullptr || devices->board().teachingScreen) writeBanner();
 }
 
 }  // namespace tavrin

@@ -80,6 +80,9 @@ StopKind kindOf(StopReason reason) {
     case StopReason::Waiting: return StopKind::Waiting;
     case StopReason::TargetReached: return StopKind::TargetReached;
     case StopReason::Watchpoint: return StopKind::Watchpoint;
+    case StopReason::MonitorReturn: return StopKind::ReturnedToMonitor;
+    case StopReason::SerialStarved: return StopKind::SerialStarved;
+    case StopReason::CycleLimit: return StopKind::StepLimit;
     case StopReason::Budget:
     case StopReason::Stopped: break;
   }
@@ -513,6 +516,8 @@ RunOutcome Workbench::runHeadless(const RunRequest& request) {
     case StopKind::Halted: outcome.end = RunEnd::Halted; break;
     case StopKind::Waiting: outcome.end = RunEnd::NoKeys; break;
     case StopKind::UndefinedOpcode: outcome.end = RunEnd::Undefined; break;
+    case StopKind::ReturnedToMonitor: outcome.end = RunEnd::MonitorReturn; break;
+    case StopKind::SerialStarved: outcome.end = RunEnd::SerialStarved; break;
     // A cancelled run ends as the step limit ends it, short of the limit.
     case StopKind::StepLimit:
     case StopKind::Paused: outcome.end = RunEnd::StepLimit; break;
@@ -577,6 +582,8 @@ StopReport Workbench::makeReport(StopKind kind, std::uint16_t address) const {
     case StopKind::AssemblyFailed: r.sentence = "The program does not assemble; nothing ran"; break;
     case StopKind::Watchpoint: r.sentence = watchText(debugger_, r.watch); break;
     case StopKind::NothingToRun: r.sentence = "Nothing to run: the program has no instructions"; break;
+    case StopKind::ReturnedToMonitor: r.sentence = "Returned to the monitor"; break;
+    case StopKind::SerialStarved: r.sentence = "Waiting for serial input " + place; break;
   }
   return r;
 }

@@ -1,0 +1,202 @@
+#include "machine/DeviceBus.h"
+
+#include <algorithm>
+
+#include "machine/MachineState.h"
+#include "machine/SerialLine.h"
+#include "machine/devices/DeviceKinds.h"
+
+namespace tavrin {
+
+Board teachingBoard() {
+  Board board;
+  board.name = "teaching";
+  board.description = "the teaching machine: 64 KiB of RAM, the screen at $FB00, key and mouse ports at $FFF0";
+  board.anyCpu = true;
+  board.clockHz = 1'000'000;
+  board.teachingScreen = true;
+  DeviceSpec screen;
+  screen.kind = "teaching-screen";
+  screen.name = "screen";
+  screen.base = kDisplayStart;
+  DeviceSpec ports;
+  ports.kind = "teaching-ports";
+  ports.name = "ports";
+  ports.base = kOtherKeyPort;
+  board.devices = {screen, ports};
+  return board;
+}
+
+DeviceBus::DeviceBus(const Board& board) : board_(board) {
+  // Addresses no range covers: RAM on a board without ranges, else nothing.
+  const Region rest = board_.ranges.empty() ? Region::Ram : Region::Unmapped;
+  regions_.fill(rest);
+  for (const MemoryRange& range : board_.ranges) {
+    const Region region = range.kind == MemoryKind::Ram   ? Region::Ram
+                          : range.kind == MemoryKind::Rom ? Region::Rom
+                                                          : Region::Unmapped;
+    for (unsigned a = range.first; a <= range.last; ++a) regions_[a] = region;
+  }
+  for (std::size_t i = 0; i < board_.devices.size(); ++i) {
+    const DeviceSpec& spec = board_.devices[i];
+    std::unique_ptr<Device> device = makeDevice(spec, board_.clockHz, error_);
+    if (device == nullptr) {
+      devices_.clear();
+      registerAddresses_.clear();
+      regions_.fill(Region::Ram);
+      deviceOf_.fill(0);
+      ports_.clear();
+      console_ = nullptr;
+      return;
+    }
+    const unsigned size = device->size();
+    const unsigned every = spec.mirrorEvery == 0 ? 0x10000u : spec.mirrorEvery;
+    const unsigned last = spec.mirrorEvery == 0 ? spec.base + size - 1 : spec.mirrorLast;
+    for (unsigned copy = spec.base; copy <= last && copy <= 0xFFFF; copy += every) {
+      for (unsigned k = 0; k < size && copy + k <= 0xFFFF; ++k) {
+        deviceOf_[copy + k] = static_cast<std::uint8_t>(i + 1);
+        offsetOf_[copy + k] = static_cast<std::uint16_t>(k);
+        if (!device->inMemory()) {
+          regions_[copy + k] = Region::Device;
+          registerAddresses_.push_back(static_cast<std::uint16_t>(copy + k));
+        }
+      }
+    }
+    if (spec.console && device->serial() != nullptr && console_ == nullptr) console_ = device->serial();
+    for (int p = 0; p < device->portCount(); ++p) ports_.push_back({static_cast<int>(i), p});
+    devices_.push_back(std::move(device));
+  }
+  for (unsigned a = 0; a < 0x10000; ++a) {
+    std::uint8_t& flags = pages_[a >> 8];
+    switch (regions_[a]) {
+      case Region::Ram: break;
+      case Region::Rom:
+      case Region::Unmapped: flags |= kPageWrites; break;
+      case Region::Device: flags |= kPageReads | kPageWrites; break;
+    }
+  }
+  plain_ = std::all_of(pages_.begin(), pages_.end(), [](std::uint8_t f) { return f == 0; });
+}
+
+DeviceBus::~DeviceBus() = default;
+
+Region DeviceBus::region(std::uint16_t address) const { return regions_[address]; }
+
+DeviceBus::Hit DeviceBus::deviceAt(std::uint16_t address) const {
+  if (deviceOf_[address] == 0) return {};
+  return {deviceOf_[address] - 1, offsetOf_[address]};
+}
+
+std::uint8_t DeviceBus::read(MachineState& state, std::uint16_t address, std::uint64_t cycle,
+                             std::uint64_t noteStep) {
+  if (regions_[address] != Region::Device) return state.memory[address];
+  const int index = deviceOf_[address] - 1;
+  if (noteStep != 0) note(index, noteStep);
+  Device& d = *devices_[static_cast<std::size_t>(index)];
+  const std::uint8_t value = d.read(offsetOf_[address], cycle);
+  state.memory[address] = d.peek(offsetOf_[address], cycle);
+  return value;
+}
+
+void DeviceBus::write(MachineState& state, std::uint16_t address, std::uint8_t value, std::uint64_t cycle,
+                      std::uint64_t noteStep) {
+  switch (regions_[address]) {
+    case Region::Ram: state.memory[address] = value; return;
+    case Region::Rom:
+    case Region::Unmapped: return;
+    case Region::Device: break;
+  }
+  const int index = deviceOf_[address] - 1;
+  if (noteStep != 0) note(index, noteStep);
+  Device& d = *devices_[static_cast<std::size_t>(index)];
+  d.write(offsetOf_[address], value, cycle);
+  state.memory[address] = d.peek(offsetOf_[address], cycle);
+}
+
+void DeviceBus::layOut(MachineState& state) const {
+  for (unsigned a = 0; a < 0x10000; ++a) {
+    if (regions_[a] == Region::Unmapped) state.memory[a] = 0xFF;
+  }
+  for (const MemoryRange& range : board_.ranges) {
+    if (range.kind != MemoryKind::Rom || range.bytes.empty()) continue;
+    const std::size_t n = range.bytes.size();
+    for (unsigned a = range.first; a <= range.last; ++a) state.memory[a] = range.bytes[(a - range.first) % n];
+  }
+  mirror(state, state.cycles);
+}
+
+void DeviceBus::mirror(MachineState& state, std::uint64_t cycle) const {
+  for (const std::uint16_t a : registerAddresses_) {
+    state.memory[a] = devices_[deviceOf_[a] - 1u]->peek(offsetOf_[a], cycle);
+  }
+}
+
+bool DeviceBus::irq(std::uint64_t cycle) const {
+  for (std::size_t i = 0; i < devices_.size(); ++i) {
+    if (board_.devices[i].line == InterruptLine::Irq && devices_[i]->irq(cycle)) return true;
+  }
+  return false;
+}
+
+bool DeviceBus::nmi(std::uint64_t cycle) const {
+  for (std::size_t i = 0; i < devices_.size(); ++i) {
+    if (board_.devices[i].line == InterruptLine::Nmi && devices_[i]->irq(cycle)) return true;
+  }
+  return false;
+}
+
+std::uint64_t DeviceBus::nextEvent(std::uint64_t cycle) const {
+  std::uint64_t next = kNever;
+  for (const auto& d : devices_) next = std::min(next, d->nextEvent(cycle));
+  return next;
+}
+
+bool DeviceBus::canInterrupt() const {
+  return std::any_of(devices_.begin(), devices_.end(), [](const auto& d) { return d->canInterrupt(); });
+}
+
+bool DeviceBus::starved() const {
+  return std::any_of(devices_.begin(), devices_.end(), [](const auto& d) { return d->starved(); });
+}
+
+void DeviceBus::reset() {
+  for (auto& d : devices_) {
+    d->reset();
+    if (SerialLine* line = d->serial()) line->clear();
+  }
+  notes_.clear();
+}
+
+std::optional<std::string> DeviceBus::registerName(std::uint16_t address) const {
+  const Hit hit = deviceAt(address);
+  if (hit.device < 0) return std::nullopt;
+  for (const DeviceRegister& r : devices_[static_cast<std::size_t>(hit.device)]->registers()) {
+    if (r.offset == hit.offset) return board_.devices[static_cast<std::size_t>(hit.device)].name + " " + std::string(r.name);
+  }
+  return std::nullopt;
+}
+
+void DeviceBus::note(int device, std::uint64_t step) {
+  for (auto it = notes_.rbegin(); it != notes_.rend() && it->step == step; ++it) {
+    if (it->device == device) return;
+  }
+  Note n{step, device, {}};
+  devices_[static_cast<std::size_t>(device)]->save(n.state);
+  notes_.push_back(std::move(n));
+}
+
+void DeviceBus::stepBack(std::uint64_t step) {
+  while (!notes_.empty() && notes_.back().step >= step) {
+    const Note& n = notes_.back();
+    std::span<const std::uint8_t> in(n.state);
+    devices_[static_cast<std::size_t>(n.device)]->restore(in);
+    notes_.pop_back();
+  }
+}
+
+void DeviceBus::forgetBefore(std::uint64_t firstKept) {
+  const auto keep = std::find_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.step >= firstKept; });
+  notes_.erase(notes_.begin(), keep);
+}
+
+}  // namespace tavrin
