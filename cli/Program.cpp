@@ -23,16 +23,16 @@ bool read(const std::string& path, const io::Limit& limit, std::string& bytes, s
   return false;
 }
 
-// On a board with ROM, devices or empty space, an image or records give the RAM's bytes:
-// what lies elsewhere stays the board's, and a byte that would change ROM or empty space
-// is refused with the debugger's reason. `given` marks the bytes the program holds.
+// On a board with ROM or empty space, an image or records give the other bytes: the
+// ROM's and the empty space's stay the board's, and a byte that would change them is
+// refused with the debugger's reason. `given` marks the bytes the program holds.
 bool keepBoard(Debugger& debugger, std::vector<std::uint8_t>& image, const std::vector<bool>& given,
                const std::string& what, std::ostream& err) {
-  if (debugger.devices().plain()) return true;
   const MachineState& s = debugger.state();
   for (std::uint32_t a = 0; a < 0x10000; ++a) {
     const auto at = static_cast<std::uint16_t>(a);
-    if (debugger.devices().region(at) == Region::Ram) continue;
+    const Region region = debugger.devices().region(at);
+    if (region != Region::Rom && region != Region::Unmapped) continue;
     if (given[a] && image[a] != s.memory[a]) {
       if (const auto why = debugger.refusal(at)) {
         err << "tavrin-cli: " << what << ": " << *why << "\n";

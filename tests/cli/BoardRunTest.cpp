@@ -68,6 +68,8 @@ ProcessResult kit(std::vector<std::string> args, const std::string& source, cons
   return cli(args, input);
 }
 
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 TEST(BoardRun, ProgramSpeaksThroughTheMonitorOnStandardOutput) {
   const ProcessResult p = kit({"--serial-in", "Q"}, kAsk);
   EXPECT_EQ(p.status, 0) << p.err;
@@ -111,12 +113,12 @@ TEST(BoardRun, MalformedSerialEscapesAreUsageErrors) {
 TEST(BoardRun, StartAtALabelOrAnAddressAndEndEitherWay) {
   const ProcessResult first = kit({}, kTwoStarts);
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(lines(first.out).front(), "1");
+  EXPECT_EQ(firstLine(first.out), "1");
   EXPECT_EQ(first.err, "stopped: returned to the monitor\n");
   for (const char* pc : {"SECOND", "second", "$0106"}) {
     const ProcessResult p = kit({"--pc", pc}, kTwoStarts);
     EXPECT_EQ(p.status, 0) << pc << ": " << p.err;
-    EXPECT_EQ(lines(p.out).front(), "2") << pc;
+    EXPECT_EQ(firstLine(p.out), "2") << pc;
     EXPECT_EQ(p.err, "stopped: returned to the monitor\n") << pc;
   }
   const ProcessResult missing = kit({"--pc", "THIRD"}, kTwoStarts);
@@ -129,7 +131,7 @@ TEST(BoardRun, CyclesStopAtTheFirstInstructionBoundaryAtOrAfterTheLimit) {
   const std::string loop = "        ORG     $0100\nLOOP    BRA     LOOP\n        END     LOOP\n";
   const ProcessResult p = kit({"--cycles", "102", "--stats"}, loop);
   EXPECT_EQ(p.status, 3) << p.err;
-  EXPECT_EQ(lines(p.err).front(), "stopped: cycle limit (102 cycles)");
+  EXPECT_EQ(firstLine(p.err), "stopped: cycle limit (102 cycles)");
   EXPECT_NE(p.err.find("26 instructions in"), std::string::npos) << p.err;
   EXPECT_NE(p.err.find(", 104 cycles"), std::string::npos) << p.err;
 }
@@ -162,7 +164,7 @@ TEST(BoardRun, BoardErrorsAreUsageErrors) {
 
 TEST(BoardRun, TheTeachingBoardStaysTheDefaultWhateverTheCpu) {
   // $FB00 is the teaching board's screen, RAM on it; the exact MC6800 runs there too.
-  const TempFile program("        .org $0100\n        ldaa #$41\n        staa $FB00\n");
+  const TempFile program("        .setw $FFFE,start\n        .org $0100\nstart   ldaa #$41\n        staa $FB00\n");
   const ProcessResult p = cli({"run", "--cpu", "mc6800", "--memory", "$FB00:1", program.path()});
   EXPECT_EQ(p.status, 0) << p.err;
   EXPECT_NE(p.out.find("FB00: 41"), std::string::npos) << p.out;
@@ -172,8 +174,7 @@ TEST(BoardRun, BoardsAreListedWithTheirDescriptions) {
   const ProcessResult p = cli({"--boards"});
   EXPECT_EQ(p.status, 0) << p.err;
   const std::vector<std::string> out = lines(p.out);
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.front().substr(0, 10), "teaching  ");
+  EXPECT_EQ(p.out.substr(0, 10), "teaching  ");
   for (const Board& b : builtInBoards()) {
     bool listed = false;
     for (const std::string& line : out) {
@@ -199,8 +200,8 @@ TEST(BoardConsole, SendTypesAndSerialShowsWhatWasSent) {
 
   const TempFile teaching("        nop\n");
   const ProcessResult t = cli({"debug", teaching.path()}, "serial\nsend x\n");
-  EXPECT_EQ(lines(t.out)[1], "error: the board teaching has no serial console");
-  EXPECT_EQ(lines(t.out)[2], "error: the board teaching has no serial console");
+  EXPECT_EQ(t.out.substr(t.out.find('\n') + 1),
+            "error: the board teaching has no serial console\nerror: the board teaching has no serial console\n");
 }
 
 TEST(BoardDisasm, TheBoardsRomIsMemoryToo) {
