@@ -23,24 +23,14 @@ bool read(const std::string& path, const io::Limit& limit, std::string& bytes, s
   return false;
 }
 
-// On a board with ROM or empty space, an image or records give the other bytes: the
-// ROM's and the empty space's stay the board's, and a byte that would change them is
-// refused with the debugger's reason. `given` marks the bytes the program holds.
-bool keepBoard(Debugger& debugger, std::vector<std::uint8_t>& image, const std::vector<bool>& given,
-               const std::string& what, std::ostream& err) {
-  const MachineState& s = debugger.state();
-  for (std::uint32_t a = 0; a < 0x10000; ++a) {
-    const auto at = static_cast<std::uint16_t>(a);
-    const Region region = debugger.devices().region(at);
-    if (region != Region::Rom && region != Region::Unmapped) continue;
-    if (given[a] && image[a] != s.memory[a]) {
-      if (const auto why = debugger.refusal(at)) {
-        err << "tavrin-cli: " << what << ": " << *why << "\n";
-        return false;
-      }
-    }
-    image[a] = s.memory[a];
-  }
+// An image or records over a board's ROM or empty space: refused with the debugger's
+// reason, unless they hold there what the board does (or zeros, as a teaching machine's
+// image holds where the program wrote nothing).
+bool refusedOnBoard(const Debugger& debugger, const std::vector<std::uint8_t>& image, const std::string& what,
+                    std::ostream& err) {
+  const auto why = debugger.imageRefusal(std::span<const std::uint8_t, 0x10000>(image.data(), 0x10000));
+  if (!why) return false;
+  err << "tavrin-cli: " << what << ": " << *why << "\n";
   return true;
 }
 
@@ -58,11 +48,8 @@ int loadImage(const ProgramOptions& p, Debugger& debugger, std::ostream& err) {
   std::string bytes;
   if (!read(p.imageIn, io::kImageLimit, bytes, err, io::Size::exactly)) return kExitUsage;
   static_assert(io::kImageBytes == 0x10000, "an image fills the address space");
-  std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
-  // An image of the teaching machine holds zeros where a board has no RAM.
-  std::vector<bool> given(0x10000);
-  for (std::size_t a = 0; a < image.size(); ++a) given[a] = image[a] != 0;
-  if (!keepBoard(debugger, image, given, "--image " + p.imageIn, err)) return kExitUsage;
+  const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+  if (refusedOnBoard(debugger, image, "--image " + p.imageIn, err)) return kExitUsage;
   debugger.loadImage(std::span<const std::uint8_t, 0x10000>(image.data(), 0x10000));
   // The start address belongs to the program as loaded, not to a step one could undo.
   startAt(debugger, p.pc);
@@ -79,14 +66,12 @@ int loadSRecords(const ProgramOptions& p, Debugger& debugger, std::ostream& err)
     return kExitUsage;
   }
   std::vector<std::uint8_t> image(0x10000, 0);
-  std::vector<bool> given(0x10000);
   bool vector = false;
   for (const io::MemoryRange& r : load.ranges) {
     std::copy(r.bytes.begin(), r.bytes.end(), image.begin() + r.address);
-    std::fill_n(given.begin() + r.address, r.bytes.size(), true);
     if (r.address + r.bytes.size() > 0xFFFE) vector = true;
   }
-  if (!keepBoard(debugger, image, given, "--srec " + p.srecIn, err)) return kExitUsage;
+  if (refusedOnBoard(debugger, image, "--srec " + p.srecIn, err)) return kExitUsage;
   debugger.loadImage(std::span<const std::uint8_t, 0x10000>(image.data(), 0x10000));
   // Without a reset vector of their own the records start where their end record says.
   if (debugger.board().monitor) {

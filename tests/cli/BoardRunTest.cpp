@@ -42,6 +42,7 @@ ASK     FCC     /NAME?/
 
 // Prints back every key it reads, for ever.
 const std::string kEcho = std::string(kRoutines) + R"(
+        NAM     ECHO
         ORG     $0100
 LOOP    JSR     INEEE
         BRA     LOOP
@@ -50,6 +51,7 @@ LOOP    JSR     INEEE
 
 // Two starts: FIRST prints 1 and returns by SWI, SECOND ($0106) prints 2 and jumps to CONTRL.
 const std::string kTwoStarts = std::string(kRoutines) + R"(
+        NAM     STARTS
         ORG     $0100
 FIRST   LDAA    #'1
         JSR     OUTEEE
@@ -128,7 +130,7 @@ TEST(BoardRun, StartAtALabelOrAnAddressAndEndEitherWay) {
 
 TEST(BoardRun, CyclesStopAtTheFirstInstructionBoundaryAtOrAfterTheLimit) {
   // BRA takes 4 cycles on the MC6800: 102 cycles end after the 26th, at 104.
-  const std::string loop = "        ORG     $0100\nLOOP    BRA     LOOP\n        END     LOOP\n";
+  const std::string loop = "        NAM     LOOP\n        ORG     $0100\nLOOP    BRA     LOOP\n        END     LOOP\n";
   const ProcessResult p = kit({"--cycles", "102", "--stats"}, loop);
   EXPECT_EQ(p.status, 3) << p.err;
   EXPECT_EQ(firstLine(p.err), "stopped: cycle limit (102 cycles)");
