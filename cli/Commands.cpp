@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "assembler/Assembler.h"
-#include "board/BoardFile.h"
+#include "board/BoardRegistry.h"
 #include "cli/FileIo.h"
 #include "cli/Text.h"
 #include "debugger/Debugger.h"
@@ -131,13 +131,10 @@ int runDisasm(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int runBoards(std::ostream& out) {
-  std::vector<Board> boards = builtInBoards();
-  const bool teachingListed =
-      std::any_of(boards.begin(), boards.end(), [](const Board& b) { return b.name == "teaching"; });
-  if (!teachingListed) boards.insert(boards.begin(), teachingBoard());
+  const std::vector<board::BoardSummary> boards = board::builtInBoards();
   std::size_t width = 0;
-  for (const Board& b : boards) width = std::max(width, b.name.size());
-  for (const Board& b : boards) {
+  for (const board::BoardSummary& b : boards) width = std::max(width, b.name.size());
+  for (const board::BoardSummary& b : boards) {
     out << b.name << std::string(width - b.name.size() + 2, ' ') << b.description << '\n';
   }
   return kExitOk;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "board/BoardFile.h"
+#include "board/BoardRegistry.h"
 #include "cli/Numbers.h"
 #include "cli/SerialText.h"
 #include "cli/Text.h"
@@ -300,7 +300,7 @@ class Reader {
   bool board() {
     if (t_.board.empty()) return true;
     std::string error;
-    std::optional<Board> found = findBoard(t_.board, error);
+    std::optional<Board> found = board::findBoard(t_.board, error);
     // A board file's own message starts with its name.
     if (!found) return fail(error.starts_with(t_.board) ? error : "--board " + t_.board + ": " + error);
     if (!found->anyCpu) {

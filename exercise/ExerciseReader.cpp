@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "assembler/NumberLiteral.h"
-#include "board/BoardFile.h"
+#include "board/BoardRegistry.h"
 #include "debugger/BreakText.h"
 #include "debugger/ProgramRun.h"
 #include "exercise/TomlScan.h"
@@ -419,7 +419,7 @@ Exercise exerciseOf(const toml::table& root, std::string_view fileName) {
   if (const toml::node* board = root.get("board")) {
     const std::string name = top.string(*board, "board");
     std::string error;
-    exercise.board = findBoard(besideExercise(name, fileName), error);
+    exercise.board = board::findBoard(besideExercise(name, fileName), error);
     if (!exercise.board) top.fail(board->source(), "board", error);
     if (!exercise.board->anyCpu) exercise.cpu = exercise.board->cpu;
   }

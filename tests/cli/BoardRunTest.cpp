@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardFile.h"
+#include "board/BoardRegistry.h"
 #include "tests/cli/CliSupport.h"
 
 namespace tavrin::test {
@@ -177,7 +177,7 @@ TEST(BoardRun, BoardsAreListedWithTheirDescriptions) {
   EXPECT_EQ(p.status, 0) << p.err;
   const std::vector<std::string> out = lines(p.out);
   EXPECT_EQ(p.out.substr(0, 10), "teaching  ");
-  for (const Board& b : builtInBoards()) {
+  for (const board::BoardSummary& b : board::builtInBoards()) {
     bool listed = false;
     for (const std::string& line : out) {
       listed = listed || (line.substr(0, b.name.size() + 1) == b.name + " " && line.ends_with(b.description));
