@@ -95,7 +95,8 @@ std::uint8_t Mc6850::read(std::uint16_t offset, std::uint64_t cycle) {
   const std::uint8_t s = statusAt(cycle);
   if ((s & acia::RDRF) != 0) {
     polls_ = 0;
-  } else if (polls_ < acia::kStarvedPolls) {
+  } else if ((s & acia::TDRE) != 0 && polls_ < acia::kStarvedPolls) {
+    // A program polling while the transmitter is busy waits for it, not for input.
     ++polls_;
   }
   return s;
