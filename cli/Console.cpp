@@ -286,6 +286,8 @@ class Console {
     request.breakAt = breakAt_;
     request.maxSteps = limit;
     request.cancel = limits_.interrupt;
+    // What send typed is all the console gets: a program waiting for more stops the command.
+    request.serialIn = std::string();
     bench_.setRequest(std::move(request));
     const StopReport report = std::invoke(begin, bench_) ? bench_.finish() : bench_.lastReport();
     if (report.kind == StopKind::Watchpoint) {

@@ -98,8 +98,9 @@ TEST(BoardRun, SerialInputEscapesAndStandardInput) {
     const ProcessResult p = kit(r.args, kEcho, r.input);
     EXPECT_EQ(p.status, 4) << r.args[1] << ": " << p.err;
     EXPECT_EQ(p.err, "stopped: waiting for serial input\n") << r.args[1];
-    EXPECT_EQ(p.out.substr(0, r.sent.size()), r.sent) << r.args[1];
-    EXPECT_NE(p.out.find("\nPC="), std::string::npos) << p.out;
+    // The register line starts a line of its own.
+    const std::string before = r.sent.empty() ? "PC=" : r.sent + "\nPC=";
+    EXPECT_EQ(p.out.substr(0, before.size()), before) << r.args[1];
   }
 }
 
@@ -192,7 +193,7 @@ TEST(BoardConsole, SendTypesAndSerialShowsWhatWasSent) {
                               "serial\nsend  a b\\n\nrun\nserial\nsend \\q\nsend\n");
   EXPECT_EQ(p.status, 0) << p.err;
   const std::vector<std::string> out = lines(p.out);
-  ASSERT_GE(out.size(), 9u) << p.out;
+  ASSERT_EQ(out.size(), 8u) << p.out;
   EXPECT_EQ(out[1], "nothing sent");
   EXPECT_EQ(out[2], "typed 4 bytes");
   EXPECT_EQ(out[3], "stopped: waiting for serial input (send TEXT types some)");
