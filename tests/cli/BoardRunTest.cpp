@@ -199,7 +199,7 @@ TEST(BoardConsole, SendTypesAndSerialShowsWhatWasSent) {
   EXPECT_EQ(out[3], "stopped: waiting for serial input (send TEXT types some)");
   EXPECT_EQ(out[5], "a b");  // printed back, the CR of Enter as a line break
   EXPECT_EQ(out[6], "error: send \\q: \\q is no escape (\\n, \\xNN or \\\\)");
-  EXPECT_EQ(out[7].substr(0, 21), "error: send needs TEXT");
+  EXPECT_EQ(out[7], "error: send needs TEXT (\\n is Enter, \\xNN a byte, \\\\ a backslash)");
 
   const TempFile teaching("        nop\n");
   const ProcessResult t = cli({"debug", teaching.path()}, "serial\nsend x\n");
