@@ -1,5 +1,7 @@
 #include "debugger/RunController.h"
 
+#include "machine/DeviceBus.h"
+
 namespace tavrin {
 
 void RunController::begin(BreakSetting setting) {
@@ -23,7 +25,9 @@ bool RunController::endPasses(BreakSetting setting, std::uint64_t passes, bool h
     }
   }
   remembered_ = state_.memory[setting.value];
-  if (state_.PC >= state_.programEnd) running_ = false;
+  // A program under a monitor calls its ROM, above the program's end, as the core knows.
+  const bool inRom = state_.devices != nullptr && state_.devices->region(state_.PC) == Region::Rom;
+  if (state_.PC >= state_.programEnd && !inRom) running_ = false;
   return running_;
 }
 
