@@ -129,6 +129,31 @@ TEST(BoardRun, StartAtALabelOrAnAddressAndEndEitherWay) {
   EXPECT_EQ(missing.err, "tavrin-cli: --pc THIRD: the program has no such label\n");
 }
 
+// The monitor's ROM lies above the program's end: a run that is in it between two of
+// its slices, or at every instruction of a trace, goes on.
+TEST(BoardRun, RunsAndTracesGoOnThroughTheMonitorsRom) {
+  const std::string stars = std::string(kRoutines) + R"(
+        NAM     STARS
+        ORG     $0100
+S       LDX     #8000
+L       LDAA    #'*
+        JSR     OUTEEE
+        DEX
+        BNE     L
+        SWI
+        END     S
+)";
+  const ProcessResult p = kit({}, stars);
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out.substr(0, 8001), std::string(8000, '*') + "\n");
+  EXPECT_EQ(p.err, "stopped: returned to the monitor\n");
+
+  const ProcessResult traced = kit({"--trace"}, kTwoStarts);
+  EXPECT_EQ(traced.status, 0) << traced.err;
+  EXPECT_EQ(traced.err, "stopped: returned to the monitor\n");
+  EXPECT_NE(traced.out.find("E1D1: pshb"), std::string::npos) << traced.out;
+}
+
 TEST(BoardRun, CyclesStopAtTheFirstInstructionBoundaryAtOrAfterTheLimit) {
   // BRA takes 4 cycles on the MC6800: 102 cycles end after the 26th, at 104.
   const std::string loop = "        NAM     LOOP\n        ORG     $0100\nLOOP    BRA     LOOP\n        END     LOOP\n";
