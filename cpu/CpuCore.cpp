@@ -19,6 +19,13 @@ void batch::noteAccess(Side& side, std::uint16_t address, std::uint8_t before, s
   side.events |= kWatchEvent;
 }
 
+void batch::lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles) {
+  DeviceBus& bus = *side.bus;
+  pending = bus.irq(cycles) ? u8(pending | kDeviceIrq) : u8(pending & ~kDeviceIrq);
+  if (bus.nmiRose(cycles)) pending |= kNmiPending;
+  side.deadline = bus.nextEvent(cycles);
+}
+
 namespace {
 
 constexpr std::size_t kBreakpointWords = 0x10000 / 64;
@@ -32,7 +39,7 @@ const std::uint8_t* noStops() {
 }  // namespace
 
 const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
-  if (stops.breakpoints == nullptr && !stops.programEnd && !own) return noStops();
+  if (stops.breakpoints == nullptr && !stops.programEnd && stops.returns.empty() && !own) return noStops();
   const int end = stops.programEnd ? s_.programEnd : -1;
   const bool sameVersion = stops.breakpointsVersion != 0 && stops.breakpoints == mapSource_ &&
                            stops.breakpointsVersion == mapVersion_;
@@ -43,7 +50,7 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
                             std::equal(mapBreakpoints_.begin(), mapBreakpoints_.end(), stops.breakpoints));
   mapSource_ = stops.breakpoints;
   mapVersion_ = stops.breakpointsVersion;
-  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_) return stopMap_.data();
+  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_ && stops.returns == mapReturns_) return stopMap_.data();
 
   stopMap_.assign(0x10000, 0);
   mapBreakpoints_.clear();
@@ -57,6 +64,8 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
   }
   if (end >= 0) std::fill(stopMap_.begin() + end, stopMap_.end(), 1);
   mapEnd_ = end;
+  for (const std::uint16_t a : stops.returns) stopMap_[a] = 1;
+  mapReturns_ = stops.returns;
   return stopMap_.data();
 }
 

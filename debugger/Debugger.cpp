@@ -308,7 +308,12 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
   // One batch of the CPU core: every pass executes an instruction and tests, in this
   // order, HCF, the condition, the end address, the command's target, a self-loop, the
   // breakpoints and WAI. A Step is one pass that only the first three can end otherwise.
-  BatchStops stops{.breakAt = breakAt_, .remembered = run_.remembered(), .programEnd = true};
+  BatchStops stops;
+  stops.breakAt = breakAt_;
+  stops.remembered = run_.remembered();
+  stops.programEnd = true;
+  stops.cycleLimit = cycleLimit_;
+  if (const std::optional<MonitorSpec>& monitor = bus_->board().monitor) stops.returns = monitor->returns;
   if (target_ != Target::Step) {
     stops.breakpoints = breakpointBits_.data();
     stops.breakpointsVersion = breakpointsVersion_;
@@ -339,6 +344,9 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
     case BatchEnd::SelfLoop: return finish(StopReason::SelfLoop);
     case BatchEnd::Breakpoint: return finish(StopReason::Breakpoint);
     case BatchEnd::Waiting: return finish(target_ == Target::Step ? StopReason::TargetReached : StopReason::Waiting);
+    case BatchEnd::MonitorReturn: return finish(StopReason::MonitorReturn);
+    case BatchEnd::Starved: return finish(StopReason::SerialStarved);
+    case BatchEnd::CycleLimit: return finish(StopReason::CycleLimit);
     case BatchEnd::DisplayWritten:
     case BatchEnd::Limit: break;
   }

@@ -173,6 +173,8 @@ class Debugger {
 
   SliceResult runSlice(std::uint64_t budget);
   void setBreakSetting(BreakSetting breakAt) { breakAt_ = breakAt; }
+  // Slices end at the first instruction boundary at or after this machine cycle (0: none).
+  void setCycleLimit(std::uint64_t cycles) { cycleLimit_ = cycles; }
   // Ends the command from outside; the next slice returns Stopped at once.
   void stop() { run_.stop(); stopped_ = true; }
 
@@ -274,6 +276,7 @@ class Debugger {
   std::uint64_t breakpointsVersion_ = 1;        // counts the changes of breakpointBits_
 
   BreakSetting breakAt_{};
+  std::uint64_t cycleLimit_ = 0;
   RunPolicy policy_{};
   Target target_ = Target::None;
   std::uint16_t targetAddress_ = 0;
