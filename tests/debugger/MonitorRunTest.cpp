@@ -16,13 +16,15 @@
 #include <vector>
 
 #include "debugger/Debugger.h"
-#include "machine/devices/DeviceKinds.h"
 #include "machine/SerialLine.h"
 
 namespace tavrin::test {
 namespace {
 
 constexpr std::uint16_t kContrl = 0xE0E3;
+// Far more than any of the programs below needs at the ACIA's 9600 baud (about 1,000
+// cycles a character at 1 MHz).
+constexpr std::uint64_t kCycleLimit = 500'000;
 
 std::vector<std::uint8_t> monitorRom() {
   std::ifstream in(std::string(TAVRIN_BOARDS) + "/6800-kit-monitor.asm", std::ios::binary);
@@ -38,7 +40,7 @@ std::vector<std::uint8_t> monitorRom() {
 }
 
 // `returns`: where a Run ends as returned to the monitor; none lets the monitor's command
-// loop run until it waits for a key that is not there.
+// loop run on, waiting for a key at its prompt until the cycle limit.
 Board kit(std::vector<std::uint16_t> returns) {
   Board b;
   b.name = "kit";
@@ -76,10 +78,10 @@ struct KitMachine {
     const AssemblyResult result = debugger.assemble(source, options);
     EXPECT_TRUE(result.success) << result.output;
     debugger.reset();
-    if (SerialLine* line = debugger.devices().console()) {
-      line->setImmediate(true);
-      line->endInput();
-    }
+    // Typed bytes arrive as soon as the program reads them; more may always come, so a
+    // wait for a key lasts until the Run's cycle limit.
+    if (SerialLine* line = debugger.devices().console()) line->setImmediate(true);
+    debugger.setCycleLimit(kCycleLimit);
   }
 
   [[nodiscard]] std::string sent() const {
@@ -87,23 +89,12 @@ struct KitMachine {
     return line ? line->sent() : std::string();
   }
 
+  // One slice, long enough to end at the monitor or at the cycle limit.
   StopReason run() {
     debugger.beginRun(BreakSetting{});
-    for (int i = 0; i < 1000; ++i) {
-      const SliceResult r = debugger.runSlice(10'000);
-      if (r.reason != StopReason::Budget) return r.reason;
-    }
-    ADD_FAILURE() << "the Run did not end";
-    return StopReason::Budget;
-  }
-};
-
-// The board needs the MC6850 device; a build without it skips these tests, saying so.
-class MonitorRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    if (!makeDevice(kit({}).devices.front(), 1'000'000, error)) GTEST_SKIP() << error;
+    const SliceResult r = debugger.runSlice(10'000'000);
+    EXPECT_NE(r.reason, StopReason::Budget) << "the Run did not end";
+    return r.reason;
   }
 };
 
@@ -170,7 +161,7 @@ const std::vector<RoutineCase>& routineCases() {
   return cases;
 }
 
-TEST_F(MonitorRun, RoutinesPrintReadAndKeepTheirRegisters) {
+TEST(MonitorRun, RoutinesPrintReadAndKeepTheirRegisters) {
   for (const RoutineCase& c : routineCases()) {
     SCOPED_TRACE(c.what);
     KitMachine m(c.source, {kContrl});
@@ -191,7 +182,7 @@ TEST_F(MonitorRun, RoutinesPrintReadAndKeepTheirRegisters) {
   }
 }
 
-TEST_F(MonitorRun, InhexTakesHexDigitsAndAbortsToContrlOnAnyOtherKey) {
+TEST(MonitorRun, InhexTakesHexDigitsAndAbortsToContrlOnAnyOtherKey) {
   // $40 keeps its $EE when INHEX does not return.
   static constexpr std::string_view kProgram =
       " ORG $0100\n LDAA #$EE\n STAA $40\n LDAB #$5B\n LDX #$1234\n JSR $E0AA\n STAA $40\n JMP $E0E3\n";
@@ -213,7 +204,7 @@ TEST_F(MonitorRun, InhexTakesHexDigitsAndAbortsToContrlOnAnyOtherKey) {
   }
 }
 
-TEST_F(MonitorRun, SwiDumpsTheStackedRegistersWithThePcOfTheSwi) {
+TEST(MonitorRun, SwiDumpsTheStackedRegistersWithThePcOfTheSwi) {
   // CC $F1 (TAP), B $5B, A $2A, X $1234; the SWI stacks seven bytes below $7F00.
   struct Case {
     std::string_view source;
@@ -240,14 +231,14 @@ TEST_F(MonitorRun, SwiDumpsTheStackedRegistersWithThePcOfTheSwi) {
   }
 }
 
-TEST_F(MonitorRun, AHandlerStoredAtA012TakesTheSwi) {
+TEST(MonitorRun, AHandlerStoredAtA012TakesTheSwi) {
   KitMachine m(" ORG $0100\n LDX #$0200\n STX $A012\n SWI\n ORG $0200\n LDAA #'S\n JSR $E1D1\n JMP $E0E3\n",
                {kContrl});
   EXPECT_EQ(m.run(), StopReason::MonitorReturn);
   EXPECT_EQ(m.sent(), "S");
 }
 
-TEST_F(MonitorRun, AnNmiAfterAResetShowsTheInterruptedRegisters) {
+TEST(MonitorRun, AnNmiAfterAResetShowsTheInterruptedRegisters) {
   KitMachine m(" ORG $0100\n LDS #$7F00\n LDAA #$F1\n TAP\n LDAB #$5B\n LDX #$1234\n LDAA #$2A\n NOP\n NOP\n",
                {kContrl});
   for (int i = 0; i < 6; ++i) m.debugger.step();
@@ -271,7 +262,7 @@ constexpr std::string_view kCommandProgram =
     " CLR $A049\n LDX #$1122\n STX $40\n LDAA #$33\n STAA $42\n JMP $E0E3\n"
     " ORG $0200\n LDX #$0210\n JSR $E07E\n JSR $E1AC\n ORG $0210\n FCC /OK/\n FCB 4\n";
 
-TEST_F(MonitorRun, CommandsGRAndMAtThePrompt) {
+TEST(MonitorRun, CommandsGRAndMAtThePrompt) {
   const std::vector<CommandCase> cases = {
       {"G starts the program at the PC of the frame", "G", "\r\n*GOK", {}},
       {"R prints the frame, g runs it", "rg", "\r\n*r\r\nD1 B2 A3 C456 0200 A042 \r\n*gOK", {}},
@@ -284,7 +275,7 @@ TEST_F(MonitorRun, CommandsGRAndMAtThePrompt) {
     SCOPED_TRACE(c.what);
     KitMachine m(kCommandProgram, {});
     m.debugger.typeSerial(c.typed);
-    EXPECT_EQ(m.run(), StopReason::SerialStarved);
+    EXPECT_EQ(m.run(), StopReason::CycleLimit);
     EXPECT_EQ(m.sent(), c.sent);
     for (const Byte& byte : c.memory) EXPECT_EQ(m.state->memory[byte.address], byte.value) << byte.address;
   }
