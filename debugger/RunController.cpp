@@ -25,9 +25,11 @@ bool RunController::endPasses(BreakSetting setting, std::uint64_t passes, bool h
     }
   }
   remembered_ = state_.memory[setting.value];
-  // A program under a monitor calls its ROM, above the program's end, as the core knows.
-  const bool inRom = state_.devices != nullptr && state_.devices->region(state_.PC) == Region::Rom;
-  if (state_.PC >= state_.programEnd && !inRom) running_ = false;
+  // A call into the board's ROM (the monitor's routines) is no end of the program.
+  if (state_.PC >= state_.programEnd &&
+      (state_.devices == nullptr || state_.devices->region(state_.PC) != Region::Rom)) {
+    running_ = false;
+  }
   return running_;
 }
 

@@ -93,10 +93,10 @@ std::uint8_t Mc6850::read(std::uint16_t offset, std::uint64_t cycle) {
     return readData();
   }
   const std::uint8_t s = statusAt(cycle);
-  if ((s & acia::RDRF) != 0) {
+  // A poll while the transmitter is busy waits for it, not for input.
+  if ((s & acia::RDRF) != 0 || (s & acia::TDRE) == 0) {
     polls_ = 0;
-  } else if ((s & acia::TDRE) != 0 && polls_ < acia::kStarvedPolls) {
-    // A program polling while the transmitter is busy waits for it, not for input.
+  } else if (polls_ < acia::kStarvedPolls) {
     ++polls_;
   }
   return s;

@@ -283,3 +283,30 @@ TEST(MonitorRun, CommandsGRAndMAtThePrompt) {
 
 }  // namespace
 }  // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// As the window drives a Run: small slices, which end inside the monitor's routines again
+// and again; with the input ended, as in a headless run, a routine waiting for the
+// transmitter is no wait for input. The Run prints the whole string and returns.
+TEST(MonitorRun, SmallSlicesAndAnEndedInputPrintTheWholeStringAndReturn) {
+  KitMachine m("        ORG $0100\n"
+               "START   LDX #TEXT\n"
+               "        JSR $E07E\n"
+               "        JMP $E0E3\n"
+               "TEXT    FCC 'HELLO, WORLD'\n"
+               "        FCB 4\n"
+               "        END START\n",
+               {kContrl});
+  m.debugger.devices().console()->endInput();
+  m.debugger.beginRun(BreakSetting{});
+  SliceResult r;
+  for (int i = 0; i < 100000 && (r = m.debugger.runSlice(7)).reason == StopReason::Budget; ++i) {
+  }
+  EXPECT_EQ(r.reason, StopReason::MonitorReturn);
+  EXPECT_EQ(m.sent(), "HELLO, WORLD");
+}
+
+}  // namespace
+}  // namespace tavrin::test
