@@ -283,12 +283,6 @@ Preparation prepareCase(Debugger& debugger, const Exercise& exercise, const Exer
     }
     addresses.push_back(*address);
   }
-  for (std::size_t i = 0; i < c.memory.size(); ++i) {
-    if (const auto why = debugger.refusal(addresses[i], c.memory[i].bytes.size())) {
-      p.error = "memory '" + c.memory[i].place.text + "': " + *why;
-      return p;
-    }
-  }
   for (std::size_t i = 0; i < c.memory.size(); ++i) debugger.pokeBytes(addresses[i], c.memory[i].bytes);
   for (const RegisterValue& r : c.registers) debugger.setRegister(r.reg, r.value);
   return p;
