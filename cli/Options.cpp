@@ -135,7 +135,7 @@ class Reader {
     boardOption(*run_, t_);
     single(run_->add_option("--srec", t_.srec, "run the program of these S-records instead of a FILE"), "FILE");
     single(run_->add_option("--steps", t_.steps, "stop after N instructions (default 10000000; exit 3)"), "N");
-    single(run_->add_option("--cycles", t_.cycles, "stop at the first instruction boundary after N cycles (exit 3)"),
+    single(run_->add_option("--cycles", t_.cycles, "stop at the first instruction boundary at or after N cycles (exit 3)"),
            "N");
     serialIn_ = single(run_->add_option("--serial-in", t_.serialIn,
                             "the bytes the board's console receives: \\n is Enter (CR), \\xNN a byte, "
