@@ -166,6 +166,30 @@ TEST(BoardFile, RomSourceFoldsMirroredAddressesIntoTheChip) {
   EXPECT_EQ(bytes[0x7FF], 0x00);
 }
 
+// A device answers at its mirrors and at their repeats, nowhere else.
+TEST(BoardFile, BusAnswersAtADevicesMirrorsAndRepeats) {
+  const std::string text =
+      "name = \"m\"\ncpu = \"any\"\n"
+      "[[device]]\nkind = \"teaching-ports\"\nname = \"keys\"\nbase = 0x8010\n"
+      "mirror_every = 8\nmirror_last = 0x801F\nblock_every = 0x100\nblock_last = 0x81FF\n";
+  std::string error;
+  const auto board = readBoard(text, "m.toml", filesOf({}), error);
+  ASSERT_TRUE(board) << error;
+  const DeviceBus bus(*board);
+  ASSERT_EQ(bus.error(), "");
+  const std::pair<std::uint16_t, int> table[] = {
+      {0x8010, 0}, {0x8013, 3}, {0x8018, 0}, {0x801B, 3}, {0x8110, 0}, {0x811B, 3},
+      {0x800F, -1}, {0x8014, -1}, {0x801C, -1}, {0x8020, -1}, {0x8210, -1},
+  };
+  for (const auto& [address, offset] : table) {
+    const DeviceBus::Hit hit = bus.deviceAt(address);
+    EXPECT_EQ(hit.device, offset < 0 ? -1 : 0) << std::hex << address;
+    if (offset >= 0) {
+      EXPECT_EQ(hit.offset, offset) << std::hex << address;
+    }
+  }
+}
+
 struct BadFile {
   const char* what;
   std::string text;
