@@ -32,6 +32,8 @@ struct FileFault {
 constexpr std::int64_t kMostClockHz = 20'000'000;
 // The bus numbers its devices in a byte; far more than any board has.
 constexpr std::size_t kMostDevices = 64;
+// Each ROM is assembled or read on its own: a few are a board, thousands a hostile file.
+constexpr std::size_t kMostRoms = 16;
 
 // "$E000": at least `digits` hexadecimal digits, more when the value needs them.
 std::string hexText(std::uint32_t value, int digits) {
@@ -44,7 +46,7 @@ std::string hexText(std::uint32_t value, int digits) {
 
 std::string hex4(unsigned value) { return hexText(value, 4); }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -56,16 +58,24 @@ std::string lower(std::string_view text) {
 
 std::string_view typeName(const toml::node& node) {
   switch (node.type()) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "a list";
-    case toml::node_type::string: return "a string";
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a fraction";
-    case toml::node_type::boolean: return "a boolean";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "a list";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a fraction";
+    case toml::node_type::boolean:
+      return "a boolean";
     case toml::node_type::date:
     case toml::node_type::time:
-    case toml::node_type::date_time: return "a date or time";
-    case toml::node_type::none: break;
+    case toml::node_type::date_time:
+      return "a date or time";
+    case toml::node_type::none:
+      break;
   }
   return "nothing";
 }
@@ -108,13 +118,15 @@ class Table {
       if (std::find(known.begin(), known.end(), key->str()) != known.end()) continue;
       std::string list;
       for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-      fail(key->source(), "unknown key " + quoted(key->str()) + in() + " (known: " + list + ")");
+      fail(key->source(), "unknown key " + inQuotes(key->str()) + in() + " (known: " + list + ")");
     }
   }
 
   const toml::node& required(std::string_view key) const {
     const toml::node* node = table_.get(key);
-    if (node == nullptr) fail(where_.empty() ? "the board has no " + quoted(key) : where_ + " has no " + quoted(key));
+    if (node == nullptr) {
+      fail(where_.empty() ? "the board has no " + inQuotes(key) : where_ + " has no " + inQuotes(key));
+    }
     return *node;
   }
 
@@ -145,14 +157,12 @@ class Table {
     if (i == nullptr) fail(node.source(), wrongType(key, "an integer", node));
     const std::int64_t v = i->get();
     if (v < min || v > max) {
-      fail(node.source(), quoted(key) + in() + ": " + shown(v, max) + " is out of range (" + shown(min, max) + " to " +
-                              shown(max, max) + ")");
+      fail(node.source(), inQuotes(key) + in() + ": " + shown(v, max) + " is out of range (" + shown(min, max) +
+                              " to " + shown(max, max) + ")");
     }
     return v;
   }
-  std::uint16_t address(std::string_view key) const {
-    return static_cast<std::uint16_t>(number(key, 0, 0xFFFF));
-  }
+  std::uint16_t address(std::string_view key) const { return static_cast<std::uint16_t>(number(key, 0, 0xFFFF)); }
   std::uint16_t addressOf(const toml::node& node, std::string_view key) const {
     return static_cast<std::uint16_t>(numberOf(node, key, 0, 0xFFFF));
   }
@@ -161,7 +171,7 @@ class Table {
   [[nodiscard]] std::string in() const { return where_.empty() ? "" : " of " + where_; }
 
   std::string wrongType(std::string_view key, std::string_view wanted, const toml::node& node) const {
-    return quoted(key) + in() + " takes " + std::string(wanted) + ", not " + std::string(typeName(node));
+    return inQuotes(key) + in() + " takes " + std::string(wanted) + ", not " + std::string(typeName(node));
   }
 
   // An address or a byte in hexadecimal, as the file writes them; counts in decimal.
@@ -176,7 +186,7 @@ class Table {
 
 const toml::table& tableOf(const toml::node& node, const Table& parent, std::string_view key) {
   if (const toml::table* t = node.as_table()) return *t;
-  parent.fail(node.source(), quoted(key) + " takes a table, not " + std::string(typeName(node)));
+  parent.fail(node.source(), inQuotes(key) + " takes a table, not " + std::string(typeName(node)));
 }
 
 // The tables of [[key]], or of key = [{...}, ...].
@@ -185,8 +195,10 @@ std::vector<const toml::table*> tablesOf(const Table& parent, std::string_view k
   const toml::node* node = parent.toml().get(key);
   if (node == nullptr) return out;
   const toml::array* list = node->as_array();
-  if (list == nullptr) parent.fail(node->source(), quoted(key) + " takes [[" + std::string(key) + "]] tables, not " +
-                                                       std::string(typeName(*node)));
+  if (list == nullptr) {
+    parent.fail(node->source(),
+                inQuotes(key) + " takes [[" + std::string(key) + "]] tables, not " + std::string(typeName(*node)));
+  }
   for (const toml::node& item : *list) out.push_back(&tableOf(item, parent, key));
   return out;
 }
@@ -231,7 +243,9 @@ class Reader {
     top.onlyKeys({"name", "description", "cpu", "clock", "teaching_screen", "memory", "device", "monitor"});
     Board b;
     b.name = top.string("name");
-    if (!isWord(b.name)) top.failAt("name", "\"name\" takes a word of letters, digits, - and _, not " + quoted(b.name));
+    if (!isWord(b.name)) {
+      top.failAt("name", "\"name\" takes a word of letters, digits, - and _, not " + inQuotes(b.name));
+    }
     b.description = top.string("description", "");
     const std::string cpu = lower(top.string("cpu"));
     if (cpu == "mc6800") {
@@ -241,7 +255,7 @@ class Reader {
     } else if (cpu == "any") {
       b.anyCpu = true;
     } else {
-      top.failAt("cpu", "\"cpu\" takes mc6800, mc68hc11 or any, not " + quoted(top.string("cpu")));
+      top.failAt("cpu", "\"cpu\" takes mc6800, mc68hc11 or any, not " + inQuotes(top.string("cpu")));
     }
     b.clockHz = static_cast<std::uint64_t>(top.number("clock", 1, kMostClockHz, 1'000'000));
     b.teachingScreen = top.boolean("teaching_screen");
@@ -262,7 +276,9 @@ class Reader {
     MemoryRange r;
     const std::int64_t first = m.number("first", 0, 0xFFFF);
     const std::int64_t last = m.number("last", 0, 0xFFFF);
-    if (last < first) m.failAt("last", "[[memory]] last " + hex4(unsigned(last)) + " is below first " + hex4(unsigned(first)));
+    if (last < first) {
+      m.failAt("last", "[[memory]] last " + hex4(unsigned(last)) + " is below first " + hex4(unsigned(first)));
+    }
     r.first = static_cast<std::uint16_t>(first);
     r.last = static_cast<std::uint16_t>(last);
     const std::string kind = m.string("kind");
@@ -273,21 +289,23 @@ class Reader {
     } else if (kind == "unmapped") {
       r.kind = MemoryKind::Unmapped;
     } else {
-      m.failAt("kind", "[[memory]] kind takes ram, rom or unmapped, not " + quoted(kind));
+      m.failAt("kind", "[[memory]] kind takes ram, rom or unmapped, not " + inQuotes(kind));
     }
     const std::string what = "memory " + range(r.first, r.last);
-    for (const MemoryRange& other : b.ranges) {
-      if (r.first <= other.last && other.first <= r.last) {
-        m.fail(what + " overlaps memory " + range(other.first, other.last) + " at " +
-               hex4(std::max(r.first, other.first)));
+    for (unsigned a = r.first; a <= r.last; ++a) {
+      if (rangeAt_[a] != 0) {
+        const MemoryRange& other = b.ranges[rangeAt_[a] - 1];
+        m.fail(what + " overlaps memory " + range(other.first, other.last) + " at " + hex4(a));
       }
     }
+    for (unsigned a = r.first; a <= r.last; ++a) rangeAt_[a] = static_cast<std::uint32_t>(b.ranges.size() + 1);
     if (r.kind != MemoryKind::Rom) {
       for (std::string_view key : {"source", "srec", "size"}) {
-        if (m.has(key)) m.failAt(key, quoted(key) + " belongs to a rom, not to " + kind);
+        if (m.has(key)) m.failAt(key, inQuotes(key) + " belongs to a rom, not to " + kind);
       }
       return r;
     }
+    if (++roms_ > kMostRoms) m.fail("a board has at most " + std::to_string(kMostRoms) + " ROMs");
     const unsigned length = unsigned(r.last) - r.first + 1;
     const auto size = static_cast<unsigned>(m.number("size", 1, length, length));
     if (length % size != 0) {
@@ -298,10 +316,10 @@ class Reader {
     const std::string_view key = assembled ? "source" : "srec";
     const std::string name = m.string(key);
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
-      m.failAt(key, quoted(key) + " takes the name of a file beside the board file, not " + quoted(name));
+      m.failAt(key, inQuotes(key) + " takes the name of a file beside the board file, not " + inQuotes(name));
     }
     const io::ReadResult file = sources_(name);
-    if (!file.ok()) m.failAt(key, "cannot read ROM file " + quoted(name) + ": " + file.cause);
+    if (!file.ok()) m.failAt(key, "cannot read ROM file " + inQuotes(name) + ": " + file.cause);
     r.bytes = assembled ? assembledBytes(m, name, file.bytes, b, r, size) : recordBytes(m, name, file.bytes, r, size);
     return r;
   }
@@ -318,12 +336,12 @@ class Reader {
   static void put(const Table& m, const std::string& name, Image& image, const MemoryRange& r, unsigned address,
                   std::uint8_t value) {
     if (address < r.first || address > r.last) {
-      m.fail("ROM file " + quoted(name) + " puts bytes at " + hex4(address) + ", outside the ROM at " +
+      m.fail("ROM file " + inQuotes(name) + " puts bytes at " + hex4(address) + ", outside the ROM at " +
              range(r.first, r.last));
     }
     const std::size_t offset = (address - r.first) % image.bytes.size();
     if (image.written[offset] && image.bytes[offset] != value) {
-      m.fail("ROM file " + quoted(name) + " puts different bytes at " + hex4(image.at[offset]) + " and " +
+      m.fail("ROM file " + inQuotes(name) + " puts different bytes at " + hex4(image.at[offset]) + " and " +
              hex4(address) + ", the same byte of the ROM");
     }
     image.bytes[offset] = value;
@@ -340,7 +358,7 @@ class Reader {
     options.fixedModel = true;
     const AssemblyResult result = assemble(source, *state, options);
     if (!result.success) {
-      m.failAt("source", "ROM source " + quoted(name) + " does not assemble: " + lastReport(result.output));
+      m.failAt("source", "ROM source " + inQuotes(name) + " does not assemble: " + lastReport(result.output));
     }
     Image image{std::vector<std::uint8_t>(size, 0xFF), std::vector<bool>(size), std::vector<std::uint16_t>(size)};
     for (const ListingLine& line : result.listing) {
@@ -352,7 +370,7 @@ class Reader {
   static std::vector<std::uint8_t> recordBytes(const Table& m, const std::string& name, const std::string& text,
                                                const MemoryRange& r, unsigned size) {
     const io::SRecordLoad load = io::readSRecords(text);
-    if (!load.ok) m.failAt("srec", "ROM file " + quoted(name) + ": " + load.error);
+    if (!load.ok) m.failAt("srec", "ROM file " + inQuotes(name) + ": " + load.error);
     Image image{std::vector<std::uint8_t>(size, 0xFF), std::vector<bool>(size), std::vector<std::uint16_t>(size)};
     for (const io::MemoryRange& part : load.ranges) {
       for (std::size_t k = 0; k < part.bytes.size(); ++k) put(m, name, image, r, part.address + k, part.bytes[k]);
@@ -378,23 +396,24 @@ class Reader {
   DeviceSpec device(const toml::table& t, const Board& b) {
     DeviceSpec spec;
     spec.name = Table(t, "[[device]]").string("name");
-    const Table d(t, "device " + quoted(spec.name));
+    const Table d(t, "device " + inQuotes(spec.name));
     spec.kind = d.string("kind");
     const auto kinds = deviceKinds();
-    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const DeviceKind& k) { return k.name == spec.kind; });
+    const auto kind =
+        std::find_if(kinds.begin(), kinds.end(), [&](const DeviceKind& k) { return k.name == spec.kind; });
     if (kind == kinds.end()) {
       std::string list;
       for (const DeviceKind& k : kinds) list += (list.empty() ? "" : ", ") + std::string(k.name);
-      d.failAt("kind", "unknown device kind " + quoted(spec.kind) + " (kinds: " + list + ")");
+      d.failAt("kind", "unknown device kind " + inQuotes(spec.kind) + " (kinds: " + list + ")");
     }
     for (const DeviceSpec& other : b.devices) {
-      if (other.name == spec.name) d.failAt("name", "two devices are named " + quoted(spec.name));
+      if (other.name == spec.name) d.failAt("name", "two devices are named " + inQuotes(spec.name));
     }
     const unsigned size = kind->size;
     spec.base = d.address("base");
     if (spec.base + size - 1 > 0xFFFF) {
-      d.failAt("base", "device " + quoted(spec.name) + " of " + std::to_string(size) + " bytes at " + hex4(spec.base) +
-                           " runs past $FFFF");
+      d.failAt("base", "device " + inQuotes(spec.name) + " of " + std::to_string(size) + " bytes at " +
+                           hex4(spec.base) + " runs past $FFFF");
     }
     unsigned span = size;  // from base to the end of the last mirror
     if (d.has("mirror_every") || d.has("mirror_last")) {
@@ -410,13 +429,12 @@ class Reader {
     if (line == "nmi") {
       spec.line = InterruptLine::Nmi;
     } else if (line != "irq") {
-      d.failAt("line", "\"line\" takes irq or nmi, not " + quoted(line));
+      d.failAt("line", "\"line\" takes irq or nmi, not " + inQuotes(line));
     }
     spec.console = d.boolean("console");
     for (const auto& [key, node] : inFileOrder(t)) {
-      static constexpr std::array<std::string_view, 9> kKeys{"kind",      "name",        "base", "mirror_every",
-                                                             "mirror_last", "block_every", "block_last", "line",
-                                                             "console"};
+      static constexpr std::array<std::string_view, 9> kKeys{
+          "kind", "name", "base", "mirror_every", "mirror_last", "block_every", "block_last", "line", "console"};
       if (std::find(kKeys.begin(), kKeys.end(), key->str()) != kKeys.end()) continue;
       spec.settings.emplace_back(std::string(key->str()),
                                  d.numberOf(*node, key->str(), std::numeric_limits<std::int64_t>::min(),
@@ -426,21 +444,29 @@ class Reader {
     std::vector<std::uint8_t> owner(0x10000, 0);
     for (std::size_t i = 0; i < b.devices.size(); ++i) {
       const DeviceSpec& other = b.devices[i];
-      forEachDeviceAddress(other, sizeOf(other.kind), [&](std::uint16_t a, std::uint16_t) {
-        owner[a] = static_cast<std::uint8_t>(i + 1);
-      });
+      forEachDeviceAddress(other, sizeOf(other.kind),
+                           [&](std::uint16_t a, std::uint16_t) { owner[a] = static_cast<std::uint8_t>(i + 1); });
     }
     std::optional<std::uint16_t> clash;
     forEachDeviceAddress(spec, size, [&](std::uint16_t a, std::uint16_t) {
       if (!clash && owner[a] != 0) clash = a;
     });
     if (clash) {
-      d.fail("device " + quoted(spec.name) + " overlaps device " + quoted(b.devices[owner[*clash] - 1u].name) + " at " +
-             hex4(*clash));
+      d.fail("device " + inQuotes(spec.name) + " overlaps device " + inQuotes(b.devices[owner[*clash] - 1u].name) +
+             " at " + hex4(*clash));
     }
     // Its settings, as the kind takes them ("console: clock must be 1 to 10000000 Hz").
     std::string error;
-    if (makeDevice(spec, b.clockHz, error) == nullptr) d.fail(error);
+    const std::unique_ptr<Device> made = makeDevice(spec, b.clockHz, error);
+    if (made == nullptr) d.fail(error);
+    if (spec.console) {
+      if (made->serial() == nullptr) {
+        d.failAt("console", "device " + inQuotes(spec.name) + " has no serial line to be the console");
+      }
+      for (const DeviceSpec& other : b.devices) {
+        if (other.console) d.failAt("console", "device " + inQuotes(other.name) + " is the console already");
+      }
+    }
     return spec;
   }
 
@@ -462,7 +488,8 @@ class Reader {
     if (const toml::node* returns = t.get("returns")) {
       const toml::array* list = returns->as_array();
       if (list == nullptr) {
-        m.fail(returns->source(), "\"returns\" of [monitor] takes a list of addresses, not " + std::string(typeName(*returns)));
+        m.fail(returns->source(),
+               "\"returns\" of [monitor] takes a list of addresses, not " + std::string(typeName(*returns)));
       }
       for (const toml::node& a : *list) spec.returns.push_back(m.addressOf(a, "returns"));
     }
@@ -475,6 +502,9 @@ class Reader {
   }
 
   const BoardSources& sources_;
+  // The range at each address (index + 1; 0: none yet), for the ranges' overlaps.
+  std::vector<std::uint32_t> rangeAt_ = std::vector<std::uint32_t>(0x10000, 0);
+  std::size_t roms_ = 0;
 };
 
 template <typename F>
@@ -483,8 +513,8 @@ bool located(std::string_view fileName, std::string& error, F&& read) {
     read();
     return true;
   } catch (const FileFault& fault) {
-    error = std::string(fileName) + " line " + std::to_string(std::max<std::size_t>(fault.line, 1)) + ": " +
-            fault.message;
+    error =
+        std::string(fileName) + " line " + std::to_string(std::max<std::size_t>(fault.line, 1)) + ": " + fault.message;
   } catch (const std::exception& e) {
     error = std::string(fileName) + ": " + e.what();
   }

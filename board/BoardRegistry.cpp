@@ -91,7 +91,8 @@ std::vector<std::string> installedBoardFolders() {
   return out;
 }
 
-std::optional<Board> findBoard(std::string_view nameOrPath, const std::vector<std::string>& folders, std::string& error) {
+std::optional<Board> findBoard(std::string_view nameOrPath, const std::vector<std::string>& folders,
+                               std::string& error) {
   const std::string given(nameOrPath);
   if (given.find('/') != std::string::npos || endsWith(given, ".toml")) return readBoardFile(given, error);
   const std::string name = lower(given);

@@ -25,7 +25,8 @@ std::vector<std::string> installedBoardFolders();
 // else it is a board's name, letter case ignored: a built-in board, then NAME.toml in the
 // first of `folders` that has it. Nullopt with `error` set ("unknown board \"x\" (boards:
 // teaching, 6800-kit)", or the board file's fault) when there is none.
-std::optional<Board> findBoard(std::string_view nameOrPath, const std::vector<std::string>& folders, std::string& error);
+std::optional<Board> findBoard(std::string_view nameOrPath, const std::vector<std::string>& folders,
+                               std::string& error);
 std::optional<Board> findBoard(std::string_view nameOrPath, std::string& error);
 
 }  // namespace tavrin::board

@@ -1,14 +1,13 @@
 // Board files: what each key puts into the Board, each refusal with its message, and the
 // built-in boards as their files describe them, down to the bus they make.
 
-#include "board/BoardFile.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "board/BoardFile.h"
 #include "io/BoundedRead.h"
 #include "machine/DeviceBus.h"
 #include "machine/MachineState.h"
@@ -178,7 +177,7 @@ TEST(BoardFile, BusAnswersAtADevicesMirrorsAndRepeats) {
   const DeviceBus bus(*board);
   ASSERT_EQ(bus.error(), "");
   const std::pair<std::uint16_t, int> table[] = {
-      {0x8010, 0}, {0x8013, 3}, {0x8018, 0}, {0x801B, 3}, {0x8110, 0}, {0x811B, 3},
+      {0x8010, 0},  {0x8013, 3},  {0x8018, 0},  {0x801B, 3},  {0x8110, 0},  {0x811B, 3},
       {0x800F, -1}, {0x8014, -1}, {0x801C, -1}, {0x8020, -1}, {0x8210, -1},
   };
   for (const auto& [address, offset] : table) {
@@ -197,11 +196,12 @@ struct BadFile {
 };
 
 TEST(BoardFile, RefusesEachFaultWithItsLine) {
-  const std::string head = "name = \"lab\"\ncpu = \"mc6800\"\n";  // lines 1 and 2
+  const std::string head = "name = \"lab\"\ncpu = \"mc6800\"\n";                          // lines 1 and 2
   const std::string rom = "[[memory]]\nfirst = 0xE000\nlast = 0xFFFF\nkind = \"rom\"\n";  // lines 3 to 6
   // Four bytes at $8004 and $800C, again every $40 up to $8FFF: lines 3 to 10.
-  const std::string keys = "[[device]]\nkind = \"teaching-ports\"\nname = \"keys\"\nbase = 0x8004\n"
-                           "mirror_every = 8\nmirror_last = 0x800F\nblock_every = 0x40\nblock_last = 0x8FFF\n";
+  const std::string keys =
+      "[[device]]\nkind = \"teaching-ports\"\nname = \"keys\"\nbase = 0x8004\n"
+      "mirror_every = 8\nmirror_last = 0x800F\nblock_every = 0x40\nblock_last = 0x8FFF\n";
   const BadFile cases[] = {
       {"an unknown key", head + "speed = 5\n",
        "lab.toml line 3: unknown key \"speed\" (known: name, description, cpu, clock, teaching_screen, memory, "
@@ -219,6 +219,10 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
       {"a device on another's mirror",
        head + keys + "[[device]]\nkind = \"teaching-ports\"\nname = \"pads\"\nbase = 0x804A\n",
        "lab.toml line 11: device \"pads\" overlaps device \"keys\" at $804C"},
+      {"a console without a serial line",
+       head + "[[device]]\nkind = \"teaching-ports\"\nname = \"keys\"\nbase = 0\n"
+              "console = true\n",
+       "lab.toml line 7: device \"keys\" has no serial line to be the console"},
       {"two devices of one name", head + keys + "[[device]]\nkind = \"mc6821\"\nname = \"keys\"\nbase = 0x8010\n",
        "lab.toml line 13: two devices are named \"keys\""},
       {"an address above $FFFF", head + "[[memory]]\nfirst = 0\nlast = 0x10000\nkind = \"ram\"\n",
@@ -229,7 +233,8 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
        "lab.toml line 6: \"base\" of device \"pia\": -4 is out of range ($0000 to $FFFF)"},
       {"a huge number", head + "clock = 9223372036854775807\n",
        "lab.toml line 3: \"clock\": 9223372036854775807 is out of range (1 to 20000000)"},
-      {"a string for a number", head + "clock = \"1 MHz\"\n", "lab.toml line 3: \"clock\" takes an integer, not a string"},
+      {"a string for a number", head + "clock = \"1 MHz\"\n",
+       "lab.toml line 3: \"clock\" takes an integer, not a string"},
       {"a fraction for an address", head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 32796.5\n",
        "lab.toml line 6: \"base\" of device \"pia\" takes an integer, not a fraction"},
       {"a device past $FFFF", head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 0xFFFE\n",
@@ -237,18 +242,22 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
       {"mirrors closer than the registers",
        head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 0x8000\nmirror_every = 2\nmirror_last = 0x8FFF\n",
        "lab.toml line 7: \"mirror_every\" of device \"pia\": $0002 is out of range ($0004 to $FFFF)"},
-      {"repeats closer than the mirrors", head + "[[device]]\nkind = \"mc6850\"\nname = \"acia\"\nbase = 0x8004\n"
-                                                "mirror_every = 2\nmirror_last = 0x8007\nblock_every = 2\nblock_last = 0x8FFF\n",
+      {"repeats closer than the mirrors",
+       head + "[[device]]\nkind = \"mc6850\"\nname = \"acia\"\nbase = 0x8004\n"
+              "mirror_every = 2\nmirror_last = 0x8007\nblock_every = 2\nblock_last = 0x8FFF\n",
        "lab.toml line 9: \"block_every\" of device \"acia\": $0002 is out of range ($0004 to $FFFF)"},
-      {"a mirror without its end", head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 0x8000\nmirror_every = 4\n",
+      {"a mirror without its end",
+       head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 0x8000\nmirror_every = 4\n",
        "lab.toml line 3: device \"pia\" has no \"mirror_last\""},
       {"a missing name", "cpu = \"mc6800\"\n", "lab.toml line 1: the board has no \"name\""},
       {"a missing kind of range", head + "\n[[memory]]\nfirst = 0\nlast = 1\n",
        "lab.toml line 4: [[memory]] has no \"kind\""},
-      {"an unknown CPU", "name = \"lab\"\ncpu = \"z80\"\n", "lab.toml line 2: \"cpu\" takes mc6800, mc68hc11 or any, not \"z80\""},
+      {"an unknown CPU", "name = \"lab\"\ncpu = \"z80\"\n",
+       "lab.toml line 2: \"cpu\" takes mc6800, mc68hc11 or any, not \"z80\""},
       {"a name that is no word", "name = \"my lab\"\ncpu = \"any\"\n",
        "lab.toml line 1: \"name\" takes a word of letters, digits, - and _, not \"my lab\""},
-      {"a rom without its bytes", head + rom, "lab.toml line 3: memory $E000-$FFFF is a rom: it takes \"source\" or \"srec\", one of them"},
+      {"a rom without its bytes", head + rom,
+       "lab.toml line 3: memory $E000-$FFFF is a rom: it takes \"source\" or \"srec\", one of them"},
       {"a rom with both", head + rom + "source = \"m.asm\"\nsrec = \"m.s19\"\n",
        "lab.toml line 3: memory $E000-$FFFF is a rom: it takes \"source\" or \"srec\", one of them"},
       {"bytes of a ram", head + "[[memory]]\nfirst = 0\nlast = 1\nkind = \"ram\"\nsource = \"m.asm\"\n",
@@ -261,18 +270,28 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
        "lab.toml line 7: cannot read ROM file \"gone.asm\": No such file or directory"},
       {"a ROM file elsewhere", head + rom + "source = \"../m.asm\"\n",
        "lab.toml line 7: \"source\" takes the name of a file beside the board file, not \"../m.asm\""},
-      {"S-records beside the ROM", head + "[[memory]]\nfirst = 0xF000\nlast = 0xFFFF\nkind = \"rom\"\nsrec = \"m.s19\"\n",
+      {"S-records beside the ROM",
+       head + "[[memory]]\nfirst = 0xF000\nlast = 0xFFFF\nkind = \"rom\"\nsrec = \"m.s19\"\n",
        "lab.toml line 3: ROM file \"m.s19\" puts bytes at $E000, outside the ROM at $F000-$FFFF"},
       {"a nesting that would exhaust the parser", head + "x = " + std::string(100, '[') + std::string(100, ']') + "\n",
        "lab.toml line 3: lists and tables nested more than 64 deep"},
       {"an unknown line", head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 0\nline = \"firq\"\n",
        "lab.toml line 7: \"line\" takes irq or nmi, not \"firq\""},
-      {"a list of the wrong thing", head + "memory = 5\n", "lab.toml line 3: \"memory\" takes [[memory]] tables, not an integer"},
+      {"a list of the wrong thing", head + "memory = 5\n",
+       "lab.toml line 3: \"memory\" takes [[memory]] tables, not an integer"},
       {"a return that is no address", head + "[monitor]\nname = \"M\"\nready_at = 1\nstack = 2\nreturns = [1, \"x\"]\n",
        "lab.toml line 7: \"returns\" of [monitor] takes an integer, not a string"},
   };
-  const BoardSources sources = filesOf({{"m.s19", kRecords}, {"m.asm", "        NOP\n"}});
-  for (const BadFile& c : cases) {
+  std::string roms = head;
+  for (unsigned i = 0; i < 17; ++i) {
+    roms += "[[memory]]\nfirst = " + std::to_string(0xE000 + i) + "\nlast = " + std::to_string(0xE000 + i) +
+            "\nkind = \"rom\"\nsource = \"none.asm\"\n";
+  }
+  const BadFile many{"seventeen ROMs", roms, "lab.toml line 83: a board has at most 16 ROMs"};
+  const BoardSources sources = filesOf({{"m.s19", kRecords}, {"m.asm", "        NOP\n"}, {"none.asm", "* no bytes\n"}});
+  std::vector<BadFile> all(std::begin(cases), std::end(cases));
+  all.push_back(many);
+  for (const BadFile& c : all) {
     std::string error;
     EXPECT_FALSE(readBoard(c.text, "lab.toml", sources, error)) << c.what;
     EXPECT_EQ(error, c.message) << c.what;
@@ -280,8 +299,9 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
 }
 
 TEST(BoardFile, RefusesARomSourceThatDoesNotAssemble) {
-  const std::string text = "name = \"lab\"\ncpu = \"mc6800\"\n[[memory]]\nfirst = 0xE000\nlast = 0xFFFF\n"
-                           "kind = \"rom\"\nsource = \"bad.asm\"\n";
+  const std::string text =
+      "name = \"lab\"\ncpu = \"mc6800\"\n[[memory]]\nfirst = 0xE000\nlast = 0xFFFF\n"
+      "kind = \"rom\"\nsource = \"bad.asm\"\n";
   std::string error;
   EXPECT_FALSE(readBoard(text, "lab.toml", filesOf({{"bad.asm", "        NOP\n        FROB  #1\n"}}), error));
   EXPECT_EQ(error.rfind("lab.toml line 7: ROM source \"bad.asm\" does not assemble: Syntax Error at line 2: ", 0), 0u)
@@ -291,12 +311,14 @@ TEST(BoardFile, RefusesARomSourceThatDoesNotAssemble) {
 TEST(BoardFile, RefusesARomFileTooLargeAndTomlThatDoesNotParse) {
   const test::TempFolder folder("board-file");
   folder.file("big.s19", std::string(io::kRomFileLimit.bytes + 1, '\n'));
-  const std::string text = "name = \"lab\"\ncpu = \"mc6800\"\n[[memory]]\nfirst = 0xE000\nlast = 0xFFFF\n"
-                           "kind = \"rom\"\nsrec = \"big.s19\"\n";
+  const std::string text =
+      "name = \"lab\"\ncpu = \"mc6800\"\n[[memory]]\nfirst = 0xE000\nlast = 0xFFFF\n"
+      "kind = \"rom\"\nsrec = \"big.s19\"\n";
   std::string error;
   EXPECT_FALSE(readBoard(text, "lab.toml", folderSources(folder.path("")), error));
-  EXPECT_EQ(error, "lab.toml line 7: cannot read ROM file \"big.s19\": The file has 4194305 bytes; a ROM file has at "
-                   "most 4 MiB");
+  EXPECT_EQ(error,
+            "lab.toml line 7: cannot read ROM file \"big.s19\": The file has 4194305 bytes; a ROM file has at "
+            "most 4 MiB");
 
   EXPECT_FALSE(readBoard("name = \"lab\"\ncpu = \n", "lab.toml", filesOf({}), error));
   EXPECT_EQ(error.rfind("lab.toml line 2: ", 0), 0u) << error;
@@ -398,10 +420,9 @@ TEST_F(KitBoard, BusPutsTheDevicesRomAndEmptySpaceWhereTheKitHasThem) {
   const At table[] = {
       // The console's control/status and data, again at $8006/$8007 (A1 not decoded)
       // and in every $40 of the I/O block (A6-A11 not decoded).
-      {0x8004, console, 0}, {0x8005, console, 1}, {0x8006, console, 0}, {0x8007, console, 1},
-      {0x8044, console, 0}, {0x8FC7, console, 1},
-      {0x8008, serial, 0},  {0x8009, serial, 1},  {0x800B, serial, 1},  {0x8FCA, serial, 0},
-      {0x801C, pia, 0},     {0x801D, pia, 1},     {0x801F, pia, 3},     {0x805C, pia, 0}, {0x8FDF, pia, 3},
+      {0x8004, console, 0}, {0x8005, console, 1}, {0x8006, console, 0}, {0x8007, console, 1}, {0x8044, console, 0},
+      {0x8FC7, console, 1}, {0x8008, serial, 0},  {0x8009, serial, 1},  {0x800B, serial, 1},  {0x8FCA, serial, 0},
+      {0x801C, pia, 0},     {0x801D, pia, 1},     {0x801F, pia, 3},     {0x805C, pia, 0},     {0x8FDF, pia, 3},
       {0x8000, -1, 0},      {0x800C, -1, 0},      {0x8020, -1, 0},      {0x9004, -1, 0},
   };
   for (const At& at : table) {

@@ -1,13 +1,12 @@
 // Finding a board: the built-in ones by name, installed board files, a board file by its
 // path with its ROM files beside it, and the messages when there is none.
 
-#include "board/BoardRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistry.h"
 #include "tests/support/TempFolder.h"
 
 namespace tavrin::board {
@@ -61,8 +60,9 @@ TEST(BoardRegistry, FindsInstalledBoardsAfterTheBuiltInOnes) {
 TEST(BoardRegistry, ReadsABoardFileByItsPathWithItsRomBesideIt) {
   const test::TempFolder folder("board-path");
   folder.file("mon.s19", "S108E0008EA04220FB8C\n");
-  const std::string path = folder.file(
-      "lab.toml", "name = \"lab\"\ncpu = \"mc6800\"\n[[memory]]\nfirst = 0xE000\nlast = 0xE0FF\nkind = \"rom\"\n"
+  const std::string path =
+      folder.file("lab.toml",
+                  "name = \"lab\"\ncpu = \"mc6800\"\n[[memory]]\nfirst = 0xE000\nlast = 0xE0FF\nkind = \"rom\"\n"
                   "srec = \"mon.s19\"\n");
   std::string error;
   const auto board = findBoard(path, {}, error);
