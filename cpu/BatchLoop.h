@@ -62,8 +62,10 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
             .watching = plan.watching,
             .calls = &calls,
             .firstStep = calls.step(),
-            .dropAt = calls.dropAt()};
-  if (state.devices != nullptr && !state.devices->plain()) {
+            .dropAt = calls.dropAt(),
+            .pages = kPlainPages.data()};
+  if (Core<Model, Journal, Watched>::kBoards && state.devices != nullptr && !state.devices->plain()) {
+    side.pages = state.devices->pageFlags();
     side.bus = state.devices;
     side.state = &state;
     lookAtDevices(side, side.pending, state.cycles);
@@ -137,7 +139,10 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
     if ((side.events & kStopEvent) != 0 && (found & kHaltEvent) == 0) found |= kWaitEvent;  // STOP
     if ((side.events & kStopMapEvent) != 0) {
       const unsigned pc = s.PC;
-      if (stops.programEnd && pc >= state.programEnd) found |= kEndEvent;
+      if (stops.programEnd && pc >= state.programEnd &&
+          (side.bus == nullptr || side.bus->region(static_cast<std::uint16_t>(pc)) != Region::Rom)) {
+        found |= kEndEvent;
+      }
       if (stops.breakpoints != nullptr && (stops.breakpoints[pc >> 6] >> (pc & 63) & 1) != 0) {
         found |= kBreakpointEvent;
       }

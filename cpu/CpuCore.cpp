@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpu/Batch.h"
+#include "machine/DeviceBus.h"
 
 namespace tavrin {
 
@@ -24,6 +25,28 @@ void batch::lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycle
   pending = bus.irq(cycles) ? u8(pending | kDeviceIrq) : u8(pending & ~kDeviceIrq);
   if (bus.nmiRose(cycles)) pending |= kNmiPending;
   side.deadline = bus.nextEvent(cycles);
+}
+
+namespace {
+
+bool afterBusAccess(batch::Side& side, std::uint64_t cycles) {
+  const std::uint8_t before = side.pending;
+  const std::uint64_t deadline = side.deadline;
+  batch::lookAtDevices(side, side.pending, cycles);
+  if (side.bus->starved()) side.events |= batch::kStarvedEvent;
+  return side.pending != before || side.deadline < deadline || (side.events & batch::kStarvedEvent) != 0;
+}
+
+}  // namespace
+
+batch::BusAccess batch::busRead(Side& side, std::uint16_t address, std::uint64_t cycles, std::uint64_t step) {
+  const std::uint8_t value = side.bus->read(*side.state, address, cycles, step);
+  return {value, afterBusAccess(side, cycles)};
+}
+
+bool batch::busWrite(Side& side, std::uint16_t address, std::uint8_t value, std::uint64_t cycles, std::uint64_t step) {
+  side.bus->write(*side.state, address, value, cycles, step);
+  return afterBusAccess(side, cycles);
 }
 
 namespace {
@@ -50,7 +73,10 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
                             std::equal(mapBreakpoints_.begin(), mapBreakpoints_.end(), stops.breakpoints));
   mapSource_ = stops.breakpoints;
   mapVersion_ = stops.breakpointsVersion;
-  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_ && stops.returns == mapReturns_) return stopMap_.data();
+  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_ && stops.returns == mapReturns_ &&
+      s_.devices == mapBus_) {
+    return stopMap_.data();
+  }
 
   stopMap_.assign(0x10000, 0);
   mapBreakpoints_.clear();
@@ -63,7 +89,14 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
     }
   }
   if (end >= 0) std::fill(stopMap_.begin() + end, stopMap_.end(), 1);
+  // A call into the board's ROM (the monitor's routines) is no end of the program.
+  if (end >= 0 && s_.devices != nullptr && !s_.devices->plain()) {
+    for (unsigned a = static_cast<unsigned>(end); a < 0x10000; ++a) {
+      if (s_.devices->region(static_cast<std::uint16_t>(a)) == Region::Rom) stopMap_[a] = 0;
+    }
+  }
   mapEnd_ = end;
+  mapBus_ = s_.devices;
   for (const std::uint16_t a : stops.returns) stopMap_[a] = 1;
   mapReturns_ = stops.returns;
   return stopMap_.data();

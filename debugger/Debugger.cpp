@@ -25,6 +25,10 @@ Debugger::~Debugger() {
 
 bool Debugger::setBoard(const Board& board, std::string& error) {
   auto bus = std::make_unique<DeviceBus>(board);
+  if (bus->error().empty() && !bus->plain() && (board.anyCpu || !isExact(board.cpu))) {
+    error = "the board " + board.name + " has devices, ROM or empty space: it names an exact CPU (mc6800 or mc68hc11)";
+    return false;
+  }
   if (!bus->error().empty()) {
     error = bus->error();
     return false;
@@ -70,7 +74,7 @@ AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions optio
       symbols_.push_back({s.name, static_cast<std::uint16_t>(s.value)});
     }
     listing_ = result.listing;
-    state_.reset();
+    resetMachine();
   }
   afterProgramChange();
   return result;
@@ -82,15 +86,34 @@ void Debugger::loadImage(std::span<const std::uint8_t, 0x10000> image) {
   state_.programEnd = kDefaultProgramEnd;
   symbols_.clear();
   listing_.clear();
+  programStart_.reset();
+  bus_->layOut(state_);
   afterProgramChange();
+  resetMachine();
+}
+
+std::optional<std::string> Debugger::imageRefusal(std::span<const std::uint8_t, 0x10000> image) const {
+  const auto board = std::make_unique<MachineState>();
+  board->devices = bus_.get();
+  bus_->layOut(*board);
+  for (unsigned a = 0; a < 0x10000; ++a) {
+    const Region region = bus_->region(static_cast<std::uint16_t>(a));
+    if ((region == Region::Rom || region == Region::Unmapped) && image[a] != 0 && image[a] != board->memory[a]) {
+      return refusal(static_cast<std::uint16_t>(a));
+    }
+  }
+  return std::nullopt;
+}
+
+void Debugger::resetMachine() {
+  bus_->reset();
   state_.reset();
+  startUnderMonitor();
 }
 
 void Debugger::reset() {
   state_.waitingForInput = false;
-  bus_->reset();
-  state_.reset();
-  startUnderMonitor();
+  resetMachine();
   history_.clear();
   cpu_.callStack().clear();
   bus_->forgetNotes();
@@ -478,6 +501,8 @@ void Debugger::passTimeTo(std::uint64_t cycles) {
 }
 
 void Debugger::setModel(CpuModel model) {
+  // A board that names its chip keeps it.
+  if (!bus_->board().anyCpu) return;
   outside([&](auto) { state_.cpuModel = model; });
 }
 
