@@ -16,6 +16,7 @@
 #include "exercise/TomlScan.h"
 #include "io/Limits.h"
 #include "io/SRecord.h"
+#include "machine/DeviceBus.h"
 #include "machine/MachineState.h"
 #include "machine/devices/DeviceKinds.h"
 
@@ -266,6 +267,11 @@ class Reader {
     }
     for (const toml::table* t : devices) b.devices.push_back(device(*t, b));
     if (const toml::node* m = root.get("monitor")) b.monitor = monitor(tableOf(*m, top, "monitor"));
+    // The teaching models run memory alone; the bus's pages are for the exact chips.
+    if (b.anyCpu && !std::make_unique<DeviceBus>(b)->plain()) {
+      top.failAt("cpu", "\"cpu\" any takes a board of RAM alone: with devices, ROM or empty space it names mc6800 or "
+                        "mc68hc11");
+    }
     return b;
   }
 
@@ -352,7 +358,7 @@ class Reader {
   static std::vector<std::uint8_t> assembledBytes(const Table& m, const std::string& name, const std::string& source,
                                                   const Board& b, const MemoryRange& r, unsigned size) {
     auto state = std::make_unique<MachineState>();
-    state->cpuModel = b.anyCpu ? CpuModel::MC68HC11 : b.cpu;
+    state->cpuModel = b.cpu;
     AssemblyOptions options;
     options.syntax = Syntax::Motorola;
     options.fixedModel = true;

@@ -4,7 +4,8 @@
 //
 //   name = "6800-kit"            # required: letters, digits, '-' and '_'
 //   description = "..."          # one line for lists
-//   cpu = "mc6800"               # required: mc6800, mc68hc11, or any (the CPU box's model)
+//   cpu = "mc6800"               # required: mc6800, mc68hc11, or any (the CPU box's model,
+//                                #   on a board of RAM alone)
 //   clock = 1_000_000            # the E clock in Hz, 1 to 20,000,000; default 1,000,000
 //   teaching_screen = true       # the teaching machine's screen and ports; default false
 //

@@ -254,6 +254,9 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
        "lab.toml line 4: [[memory]] has no \"kind\""},
       {"an unknown CPU", "name = \"lab\"\ncpu = \"z80\"\n",
        "lab.toml line 2: \"cpu\" takes mc6800, mc68hc11 or any, not \"z80\""},
+      {"a teaching CPU over empty space", "name = \"lab\"\ncpu = \"any\"\n[[memory]]\nfirst = 0\nlast = 1\nkind = \"unmapped\"\n",
+       "lab.toml line 2: \"cpu\" any takes a board of RAM alone: with devices, ROM or empty space it names mc6800 or "
+       "mc68hc11"},
       {"a name that is no word", "name = \"my lab\"\ncpu = \"any\"\n",
        "lab.toml line 1: \"name\" takes a word of letters, digits, - and _, not \"my lab\""},
       {"a rom without its bytes", head + rom,
