@@ -31,8 +31,6 @@ struct FileFault {
 };
 
 constexpr std::int64_t kMostClockHz = 20'000'000;
-// The bus numbers its devices in a byte; far more than any board has.
-constexpr std::size_t kMostDevices = 64;
 // Each ROM is assembled or read on its own: a few are a board, thousands a hostile file.
 constexpr std::size_t kMostRoms = 16;
 
@@ -262,8 +260,8 @@ class Reader {
     b.teachingScreen = top.boolean("teaching_screen");
     for (const toml::table* t : tablesOf(top, "memory")) b.ranges.push_back(memory(*t, b));
     const std::vector<const toml::table*> devices = tablesOf(top, "device");
-    if (devices.size() > kMostDevices) {
-      top.failAt("device", "a board has at most " + std::to_string(kMostDevices) + " devices");
+    if (devices.size() > DeviceBus::kMostDevices) {
+      top.failAt("device", "a board has at most " + std::to_string(DeviceBus::kMostDevices) + " devices");
     }
     for (const toml::table* t : devices) b.devices.push_back(device(*t, b));
     if (const toml::node* m = root.get("monitor")) b.monitor = monitor(tableOf(*m, top, "monitor"));
