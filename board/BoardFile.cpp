@@ -204,11 +204,121 @@ std::vector<const toml::table*> tablesOf(const Table& parent, std::string_view k
 
 std::string range(unsigned first, unsigned last) { return hex4(first) + "-" + hex4(last); }
 
+bool isBareKeyCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
 bool isWord(std::string_view name) {
-  if (name.empty()) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
+  return !name.empty() && std::all_of(name.begin(), name.end(), isBareKeyCharacter);
+}
+
+// Two inputs the TOML parser (toml++ 3.3) does not survive, refused before it sees them.
+//
+// A character beyond ASCII where the parser asks whether it is white space (between
+// tokens, inside a bare value, after a multi-line string's line-ending backslash): it
+// answers from a table with holes, and some characters (U+00A1 to U+0499, U+2EEE to
+// U+32E7) fall into one. Board files are ASCII but for lines of comment, where the
+// parser asks nothing.
+std::optional<FileFault> characterBeyondAscii(std::string_view text) {
+  std::size_t line = 1;
+  bool comment = false;  // the line's first character but white space is '#'
+  bool blankSoFar = true;
+  for (const char c : text) {
+    if (c == '\n') {
+      ++line;
+      comment = false;
+      blankSoFar = true;
+    } else if (blankSoFar && c != ' ' && c != '\t' && c != '\r') {
+      blankSoFar = false;
+      comment = c == '#';
+    }
+    if (static_cast<unsigned char>(c) >= 0x80 && !comment) {
+      return FileFault{line, "a character beyond ASCII outside a line of comment"};
+    }
+  }
+  return std::nullopt;
+}
+
+// A table header without a name ("[~]"): the parser takes whatever follows the brackets
+// for the start of a key. Strings and comments are stepped over.
+std::optional<FileFault> headerWithoutName(std::string_view text) {
+  enum class In { Text, Comment, Basic, Literal, LongBasic, LongLiteral };
+  In in = In::Text;
+  std::size_t line = 1;
+  int depth = 0;          // of lists and inline tables
+  bool lineStart = true;  // nothing but white space before, on this line
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') ++line;
+    const bool three = i + 2 < text.size() && text[i + 1] == c && text[i + 2] == c;
+    // Steps past a closing triple quote and up to two more quotes of the string's own.
+    auto closeLong = [&] {
+      i += 2;
+      for (int k = 0; k < 2 && i + 1 < text.size() && text[i + 1] == c; ++k) ++i;
+      in = In::Text;
+    };
+    switch (in) {
+      case In::Text:
+        if (c == '[' && depth == 0 && lineStart) {
+          std::size_t j = i + 1;
+          if (j < text.size() && text[j] == '[') ++j;
+          while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+          if (j < text.size() && !isBareKeyCharacter(text[j]) && text[j] != '"' && text[j] != '\'' && text[j] != ']') {
+            return FileFault{line, "a table header takes a name"};
+          }
+        }
+        if (c == '[' || c == '{') ++depth;
+        if ((c == ']' || c == '}') && depth > 0) --depth;
+        if (c == '\n') {
+          lineStart = true;
+        } else if (!blank(c)) {
+          lineStart = false;
+        }
+        if (c == '#') in = In::Comment;
+        if (c == '"') {
+          in = three ? In::LongBasic : In::Basic;
+          if (three) i += 2;
+        }
+        if (c == '\'') {
+          in = three ? In::LongLiteral : In::Literal;
+          if (three) i += 2;
+        }
+        break;
+      case In::Comment:
+        if (c == '\n') {
+          in = In::Text;
+          lineStart = true;
+        }
+        break;
+      case In::Basic:
+        if (c == '\\' && i + 1 < text.size()) {
+          if (text[++i] == '\n') ++line;
+        } else if (c == '"' || c == '\n') {
+          in = In::Text;
+        }
+        break;
+      case In::Literal:
+        if (c == '\'' || c == '\n') in = In::Text;
+        break;
+      case In::LongBasic:
+        if (c == '\\' && i + 1 < text.size()) {
+          ++i;
+          if (!blank(text[i])) break;
+          for (; i < text.size() && blank(text[i]); ++i) {
+            if (text[i] == '\n') ++line;
+          }
+          --i;
+        } else if (c == '"' && three) {
+          closeLong();
+        }
+        break;
+      case In::LongLiteral:
+        if (c == '\'' && three) closeLong();
+        break;
+    }
+  }
+  return std::nullopt;
 }
 
 // The file's text through the TOML parser, each line scanned first so that no nesting
@@ -226,6 +336,8 @@ toml::table parsed(std::string_view text, std::string_view fileName) {
     }
     start = end + 1;
   }
+  if (auto fault = characterBeyondAscii(text)) throw std::move(*fault);
+  if (auto fault = headerWithoutName(text)) throw std::move(*fault);
   try {
     return toml::parse(text, fileName);
   } catch (const toml::parse_error& e) {
@@ -267,8 +379,9 @@ class Reader {
     if (const toml::node* m = root.get("monitor")) b.monitor = monitor(tableOf(*m, top, "monitor"));
     // The teaching models run memory alone; the bus's pages are for the exact chips.
     if (b.anyCpu && !std::make_unique<DeviceBus>(b)->plain()) {
-      top.failAt("cpu", "\"cpu\" any takes a board of RAM alone: with devices, ROM or empty space it names mc6800 or "
-                        "mc68hc11");
+      top.failAt("cpu",
+                 "\"cpu\" any takes a board of RAM alone: with devices, ROM or empty space it names mc6800 or "
+                 "mc68hc11");
     }
     return b;
   }

@@ -133,7 +133,9 @@ address = 0xC020
 
 TEST(BoardFile, DefaultsOfAShortFile) {
   std::string error;
-  const auto board = readBoard("name = \"bare\"\ncpu = \"any\"\n", "bare.toml", filesOf({}), error);
+  // A line of comment may hold any character.
+  const auto board =
+      readBoard("  # \u00e9t\u00e9 \u00a1\nname = \"bare\"\ncpu = \"any\"\n", "bare.toml", filesOf({}), error);
   ASSERT_TRUE(board) << error;
   EXPECT_TRUE(board->anyCpu);
   EXPECT_EQ(board->clockHz, 1'000'000u);
@@ -254,7 +256,8 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
        "lab.toml line 4: [[memory]] has no \"kind\""},
       {"an unknown CPU", "name = \"lab\"\ncpu = \"z80\"\n",
        "lab.toml line 2: \"cpu\" takes mc6800, mc68hc11 or any, not \"z80\""},
-      {"a teaching CPU over empty space", "name = \"lab\"\ncpu = \"any\"\n[[memory]]\nfirst = 0\nlast = 1\nkind = \"unmapped\"\n",
+      {"a teaching CPU over empty space",
+       "name = \"lab\"\ncpu = \"any\"\n[[memory]]\nfirst = 0\nlast = 1\nkind = \"unmapped\"\n",
        "lab.toml line 2: \"cpu\" any takes a board of RAM alone: with devices, ROM or empty space it names mc6800 or "
        "mc68hc11"},
       {"a name that is no word", "name = \"my lab\"\ncpu = \"any\"\n",
@@ -280,6 +283,12 @@ TEST(BoardFile, RefusesEachFaultWithItsLine) {
        "lab.toml line 3: lists and tables nested more than 64 deep"},
       {"an unknown line", head + "[[device]]\nkind = \"mc6821\"\nname = \"pia\"\nbase = 0\nline = \"firq\"\n",
        "lab.toml line 7: \"line\" takes irq or nmi, not \"firq\""},
+      {"a character beyond ASCII after a value", head + "clock = 1 \u00e9\n",
+       "lab.toml line 3: a character beyond ASCII outside a line of comment"},
+      {"a character beyond ASCII where a backslash skips white space",
+       head + "description = \"\"\"a \\\n  \u00a1\"\"\"\n",
+       "lab.toml line 4: a character beyond ASCII outside a line of comment"},
+      {"a table header without a name", head + "\"s\" = 1\n[~]\n", "lab.toml line 4: a table header takes a name"},
       {"a list of the wrong thing", head + "memory = 5\n",
        "lab.toml line 3: \"memory\" takes [[memory]] tables, not an integer"},
       {"a return that is no address", head + "[monitor]\nname = \"M\"\nready_at = 1\nstack = 2\nreturns = [1, \"x\"]\n",
