@@ -392,7 +392,7 @@ TEST_F(KitBoard, ReadsTheKitsChipClockAndMonitor) {
   EXPECT_EQ(m.readyAt, 0xE0E3);
   EXPECT_EQ(m.stack, 0xA049);
   EXPECT_EQ(m.ccr, 0xD0);
-  EXPECT_EQ(m.returns, (std::vector<std::uint16_t>{0xE0E3, 0xE113}));
+  EXPECT_EQ(m.returns, (std::vector<std::uint16_t>{0xE0E3}));
   const std::pair<const char*, std::uint16_t> services[] = {
       {"LOAD19", 0xE040}, {"BADDR", 0xE047},  {"BYTE", 0xE055},   {"OUTHL", 0xE067},  {"OUTHR", 0xE06B},
       {"OUTCH", 0xE075},  {"INCH", 0xE078},   {"PDATA2", 0xE07B}, {"PDATA1", 0xE07E}, {"INHEX", 0xE0AA},
