@@ -21,7 +21,8 @@ PDATA1  EQU     $E07E
 CONTRL  EQU     $E0E3
 )";
 
-// Prints a question, reads a key (which INEEE prints back) and prints it in brackets.
+// Prints a question, reads a key (which INEEE prints back), prints it in brackets and
+// goes back to the monitor's command loop.
 const std::string kAsk = std::string(kRoutines) + R"(
         ORG     $0100
 START   LDX     #ASK
@@ -34,7 +35,7 @@ START   LDX     #ASK
         JSR     OUTEEE
         LDAA    #']
         JSR     OUTEEE
-        SWI
+        JMP     CONTRL
 ASK     FCC     /NAME?/
         FCB     4
         END     START
@@ -49,7 +50,8 @@ LOOP    JSR     INEEE
         END     LOOP
 )";
 
-// Two starts: FIRST prints 1 and returns by SWI, SECOND ($0106) prints 2 and jumps to CONTRL.
+// Two starts: FIRST prints 1 and returns by SWI ($0105), after which the monitor prints
+// its register dump; SECOND ($0106) prints 2 and jumps to CONTRL.
 const std::string kTwoStarts = std::string(kRoutines) + R"(
         NAM     STARTS
         ORG     $0100
@@ -116,7 +118,8 @@ TEST(BoardRun, MalformedSerialEscapesAreUsageErrors) {
 TEST(BoardRun, StartAtALabelOrAnAddressAndEndEitherWay) {
   const ProcessResult first = kit({}, kTwoStarts);
   EXPECT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(firstLine(first.out), "1");
+  EXPECT_EQ(first.out.substr(0, 3), "1\r\n");
+  EXPECT_NE(first.out.find(" 0105 "), std::string::npos) << first.out;  // the SWI's address in the dump
   EXPECT_EQ(first.err, "stopped: returned to the monitor\n");
   for (const char* pc : {"SECOND", "second", "$0106"}) {
     const ProcessResult p = kit({"--pc", pc}, kTwoStarts);
@@ -145,7 +148,7 @@ L       LDAA    #'*
 )";
   const ProcessResult p = kit({}, stars);
   EXPECT_EQ(p.status, 0) << p.err;
-  EXPECT_EQ(p.out.substr(0, 8001), std::string(8000, '*') + "\n");
+  EXPECT_EQ(p.out.substr(0, 8001), std::string(8000, '*') + "\r");  // the register dump's new line
   EXPECT_EQ(p.err, "stopped: returned to the monitor\n");
 
   const ProcessResult traced = kit({"--trace"}, kTwoStarts);

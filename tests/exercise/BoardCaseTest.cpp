@@ -1,7 +1,8 @@
 // Exercises on a board: the board key, serial_in, serial_out and serial_out_starts, the
 // endings monitor and serial, and the reader's faults for them. The program prints a
 // question through the 6800 kit's monitor (PDATA1 $E07E, OUTEEE $E1D1), reads a key with
-// INEEE ($E1AC, which prints it back) and prints it in brackets before its SWI.
+// INEEE ($E1AC, which prints it back), prints it in brackets and a line break, and jumps
+// back to the monitor's command loop (CONTRL $E0E3).
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ START   LDX     #ASK
         JSR     OUTEEE
         LDAA    #$0A
         JSR     OUTEEE
-        SWI
+        JMP     $E0E3
 ASK     FCC     /NAME?/
         FCB     4
         END     START
