@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include "app/BoardViews.h"
 #include "app/CallStackPane.h"
 #include "app/DebugStrip.h"
 #include "app/EmulatorDlg.h"
@@ -265,6 +266,7 @@ void EmulatorDlg::showDebugState() {
                : QStringLiteral("not known: the history holds no record of this instruction"));
   if (currentTab() == kListingTab) markListingPc();
   if (callStack_ != nullptr && callStack_->isVisible()) callStack_->refresh();
+  boards_->refresh();
 }
 
 void EmulatorDlg::markListingPc() {
