@@ -31,6 +31,7 @@
 #include "cpu/Execute.h"
 #include "cpu/History.h"
 #include "cpu/RecordShapes.h"
+#include "machine/DeviceBus.h"
 
 namespace tavrin::batch {
 
@@ -42,10 +43,13 @@ enum Event : unsigned {
   kHaltEvent = 1u << static_cast<unsigned>(BatchEnd::Halted),
   kConditionEvent = 1u << static_cast<unsigned>(BatchEnd::BreakCondition),
   kEndEvent = 1u << static_cast<unsigned>(BatchEnd::ProgramEnd),
+  kMonitorEvent = 1u << static_cast<unsigned>(BatchEnd::MonitorReturn),
   kTargetEvent = 1u << static_cast<unsigned>(BatchEnd::Target),
   kSelfLoopEvent = 1u << static_cast<unsigned>(BatchEnd::SelfLoop),
   kBreakpointEvent = 1u << static_cast<unsigned>(BatchEnd::Breakpoint),
   kWaitEvent = 1u << static_cast<unsigned>(BatchEnd::Waiting),
+  kStarvedEvent = 1u << static_cast<unsigned>(BatchEnd::Starved),
+  kCycleLimitEvent = 1u << static_cast<unsigned>(BatchEnd::CycleLimit),
   kDisplayEvent = 1u << static_cast<unsigned>(BatchEnd::DisplayWritten),
   kLimitEvent = 1u << static_cast<unsigned>(BatchEnd::Limit),
   kWatchEvent = 1u << static_cast<unsigned>(BatchEnd::Watchpoint),
@@ -212,7 +216,37 @@ struct Side {
   CallStack* calls = nullptr;
   std::uint64_t firstStep = 0;  // the call stack's step before the batch
   std::uint32_t dropAt = 0;     // CallStack::dropAt
+  // The board's devices, on a board that has any (null on plain RAM), and the machine they
+  // are accessed in; the first cycle at which a device's request line may rise by itself,
+  // and whether its NMI line was high (NMI is taken on its rising edge).
+  DeviceBus* bus = nullptr;
+  MachineState* state = nullptr;
+  std::uint64_t deadline = kNever;
+  bool nmiLine = false;
 };
+
+// A page flag per page, all clear: the map of plain RAM.
+inline constexpr std::array<std::uint8_t, 256> kPlainPages{};
+
+// Looks at the devices at `cycles`: their IRQ line into `pending`'s kDeviceIrq, a rising
+// NMI line as a request, and when the next line may rise. Out of line: between stretches
+// and after a device access only.
+[[gnu::noinline]] void lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles);
+
+// The most cycles one instruction takes on a model: a stretch that must end by a cycle is
+// no longer than the instructions that certainly fit before it.
+template <CpuModel Model>
+constexpr unsigned kMostCycles = [] {
+  unsigned most = 0;
+  for (unsigned page : {0x00u, 0x18u, 0x1Au, 0xCDu}) {
+    if (page != 0 && !hasHC11Set(Model)) continue;
+    for (unsigned low = 0; low < 256; ++low) {
+      const unsigned c = opcodeInfo(Model, static_cast<std::uint16_t>(page << 8 | low)).cycles;
+      if (c > most) most = c;
+    }
+  }
+  return most;
+}();
 
 
 template <CpuModel Model, class Journal, Watch Watched>
@@ -221,6 +255,9 @@ struct Core {
 
   std::array<std::uint8_t, 0x10000>& memory;
   const std::array<std::uint32_t, 0x10000>& lineMap;
+  // The board's page flags (DeviceBus.h): a page with a flag sends that access through
+  // the bus. All clear on the teaching board, where every access is memory's.
+  const std::uint8_t* const pages;
   std::uint8_t A, B;
   std::uint16_t X, Y, PC, SP;
   std::uint8_t CCR;
@@ -239,7 +276,8 @@ struct Core {
   Journal journal;
 
   Core(MachineState& s, Side& rare, Journal j)
-      : memory(s.memory), lineMap(s.lineMap), A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
+      : memory(s.memory), lineMap(s.lineMap), pages(rare.bus != nullptr ? rare.bus->pageFlags() : kPlainPages.data()),
+        A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
         CCR(u8(s.CCR)), cycles(s.cycles), side(rare), pending(rare.pending),
         marks(UndoRecord::marks(0, s.waitingForInput && !isExact(Model), false, false, Model)),
         waitMarks(isExact(Model) ? UndoRecord::marks(0, s.waitingForInput, false, false, Model, s.stopped) &
@@ -267,7 +305,7 @@ struct Core {
     s.SP = SP;
     s.CCR = CCR;
     s.cycles = cycles;
-    s.pendingInterrupts = pending;
+    s.pendingInterrupts = pending & u8(~kDeviceIrq);
     if constexpr (isExact(Model)) {
       s.waitingForInput = (waitMarks & UndoRecord::kWaitingMark) != 0 || (side.events & kWaitEvent) != 0;
       s.stopped = (waitMarks & UndoRecord::kStoppedMark) != 0 || (side.events & kStopEvent) != 0;
@@ -294,14 +332,49 @@ struct Core {
         accessed(address, u8(value), true);
       }
     }
+    if ((pages[address >> 8] & kPageWrites) != 0) [[unlikely]] {
+      deviceWrite(address, u8(value));
+      return;
+    }
     memory[address] = u8(value);
   }
   // A byte an instruction reads as data (not its opcode, operand or a vector).
   [[gnu::always_inline]] std::uint8_t load8(std::uint16_t address) {
+    if ((pages[address >> 8] & kPageReads) != 0) [[unlikely]] {
+      const std::uint8_t value = deviceRead(address);
+      if constexpr (Watched == Watch::Accesses) {
+        if ((side.watching.map[address] & kWatchRead) != 0) [[unlikely]] accessed(address, value, false);
+      }
+      return value;
+    }
     if constexpr (Watched == Watch::Accesses) {
       if ((side.watching.map[address] & kWatchRead) != 0) [[unlikely]] accessed(address, memory[address], false);
     }
     return memory[address];
+  }
+  // An access through the bus: a device register (whose read may have effects), ROM or
+  // empty space. The device's state is noted for the history before it changes; a
+  // request line that moved, a nearer event or a starved program ends the stretch.
+  [[gnu::noinline]] std::uint8_t deviceRead(std::uint16_t address) {
+    const std::uint8_t value = side.bus->read(*side.state, address, cycles, Journal::kNotes ? side.firstStep + number() : 0);
+    afterDevice();
+    return value;
+  }
+  [[gnu::noinline]] void deviceWrite(std::uint16_t address, std::uint8_t value) {
+    side.bus->write(*side.state, address, value, cycles, Journal::kNotes ? side.firstStep + number() : 0);
+    afterDevice();
+  }
+  void afterDevice() {
+    const std::uint8_t before = pending;
+    const std::uint64_t deadline = side.deadline;
+    lookAtDevices(side, pending, cycles);
+    if (side.bus->starved()) side.events |= kStarvedEvent;
+    if (pending != before || side.deadline < deadline || (side.events & kStarvedEvent) != 0) cut();
+  }
+  // An instruction that may clear I (CLI, TAP, RTI) ends the stretch while a device
+  // requests an interrupt, so that the request is taken before the next instruction.
+  [[gnu::always_inline]] void maskMayDrop() {
+    if ((pending & kDeviceIrq) != 0) [[unlikely]] cut();
   }
   [[gnu::always_inline]] std::uint16_t load16(std::uint16_t address) {
     const std::uint8_t high = load8(address);
@@ -407,6 +480,10 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
     s.journal.template begin<Traced<Model, Opcode>::kMask, (Opcode >> 8) != 0 ? 2 : 1>(s, s.marks);
     execute::instruction<Model, Opcode>(s);
     s.template after<Traced<Model, Opcode>::kMask>();
+    constexpr OpcodeInfo kInfo = opcodeInfo(Model, u16(Opcode));
+    if constexpr (kInfo.op == Op::Rti || kInfo.op == Op::Tap || (kInfo.op == Op::ClearFlag && kInfo.flag == ccr::I)) {
+      s.maskMayDrop();
+    }
     s.journal.template end<kShapeCode<Model, Opcode>>();
     return u16(Opcode);
   }

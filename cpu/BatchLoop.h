@@ -3,11 +3,18 @@
 // The definitions of the loops declared in Batch.h, included by the source file of each
 // model, which instantiates them.
 
+#include <algorithm>
 #include <bit>
 
 #include "cpu/Batch.h"
 
 namespace tavrin::batch {
+
+// A jump or branch to itself that can end a run: BRSET and BRCLR to themselves wait for a
+// device to change a bit.
+inline bool loopsToItself(const OpcodeInfo& info) {
+  return (info.flow == Flow::Jump || info.flow == Flow::Branch) && info.op != Op::Brset && info.op != Op::Brclr;
+}
 
 // A target, tested after every instruction, and with it the Break At condition and a
 // self-loop (without them the jumps and branches find a self-loop themselves).
@@ -38,7 +45,7 @@ struct Careful {
         }
         break;
     }
-    if (selfLoop && s.PC == passStart && (flow == Flow::Jump || flow == Flow::Branch)) events |= kSelfLoopEvent;
+    if (selfLoop && s.PC == passStart && loopsToItself(opcodeInfo(Cpu::kModel, ir))) events |= kSelfLoopEvent;
     return events;
   }
 };
@@ -51,11 +58,20 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
     return result;
   }
   if (limit == 0) return result;
+  Side side{.pending = state.pendingInterrupts,
+            .watching = plan.watching,
+            .calls = &calls,
+            .firstStep = calls.step(),
+            .dropAt = calls.dropAt()};
+  if (state.devices != nullptr && !state.devices->plain()) {
+    side.bus = state.devices;
+    side.state = &state;
+    lookAtDevices(side, side.pending, state.cycles);
+  }
   // Waiting in WAI or stopped by STOP, an exact model executes nothing until an
   // interrupt that may end the wait is pending.
   if constexpr (isExact(Model)) {
-    if ((state.waitingForInput || state.stopped) &&
-        !execute::endsWait(Model, state.pendingInterrupts, u8(state.CCR), state.stopped)) {
+    if ((state.waitingForInput || state.stopped) && !execute::endsWait(Model, side.pending, u8(state.CCR), state.stopped)) {
       result.end = BatchEnd::Waiting;
       return result;
     }
@@ -67,12 +83,8 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
       (stops.breakAt.condition != BreakCondition::Disabled && !plan.conditionInMap && !plan.conditionInLoop) ||
       stops.target.kind != BatchTarget::Kind::None;
   Careful checks{stops.breakAt, stops.remembered, stops.target, stops.selfLoop};
-  Side side{.pending = state.pendingInterrupts,
-            .watching = plan.watching,
-            .calls = &calls,
-            .firstStep = calls.step(),
-            .dropAt = calls.dropAt()};
   Core<Model, Journal, Watched> s(state, side, journal);
+  const std::uint64_t cycleLimit = stops.cycleLimit != 0 ? stops.cycleLimit : kNever;
   // A condition tested between stretches that holds already (a register as the batch
   // finds it, a byte changed since the pass before) must be seen after the first
   // instruction: that one is a stretch of its own.
@@ -85,9 +97,21 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
   for (;;) {
     // While an interrupt is pending, each instruction is a stretch of its own that lets
     // it in first, if it may come.
-    const bool single = careful || s.pending != 0 || firstAlone;
+    if (side.bus != nullptr && s.cycles >= side.deadline) lookAtDevices(side, s.pending, s.cycles);
+    // A device's request while I is set waits for the instruction that clears I, which
+    // ends the stretch itself.
+    const bool interruptible = (s.pending & u8(~kDeviceIrq)) != 0 || ((s.pending & kDeviceIrq) != 0 && (s.CCR & ccr::I) == 0);
+    const bool single = careful || interruptible || firstAlone;
     firstAlone = false;
-    side.planned = s.journal.fit(single ? 1 : limit - side.before, side.before);
+    std::uint64_t planned = single ? 1 : limit - side.before;
+    // A stretch that must end by a cycle (a device's event, the cycle limit) holds no more
+    // instructions than certainly fit before it; near it, one at a time.
+    const std::uint64_t until = side.deadline < cycleLimit ? side.deadline : cycleLimit;
+    if (until != kNever && planned > 1) {
+      const std::uint64_t fits = until > s.cycles ? (until - s.cycles) / kMostCycles<Model> : 0;
+      planned = fits < planned ? (fits > 1 ? fits : 1) : planned;
+    }
+    side.planned = s.journal.fit(planned, side.before);
     s.left = side.planned;
     const std::uint16_t passStart = s.PC;
     s.journal.open(s);
@@ -113,12 +137,18 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
     if ((side.events & kStopEvent) != 0 && (found & kHaltEvent) == 0) found |= kWaitEvent;  // STOP
     if ((side.events & kStopMapEvent) != 0) {
       const unsigned pc = s.PC;
-      if (stops.programEnd && pc >= state.programEnd) found |= kEndEvent;
+      if (stops.programEnd && pc >= state.programEnd &&
+          (side.bus == nullptr || side.bus->region(static_cast<std::uint16_t>(pc)) != Region::Rom)) {
+        found |= kEndEvent;
+      }
       if (stops.breakpoints != nullptr && (stops.breakpoints[pc >> 6] >> (pc & 63) & 1) != 0) {
         found |= kBreakpointEvent;
       }
       if (plan.conditionInMap && conditionHolds(s, stops.breakAt, stops.remembered)) found |= kConditionEvent;
+      if (std::find(stops.returns.begin(), stops.returns.end(), pc) != stops.returns.end()) found |= kMonitorEvent;
     }
+    found |= side.events & kStarvedEvent;
+    if (s.cycles >= cycleLimit) found |= kCycleLimitEvent;
     if (plan.conditionInLoop) {
       if (conditionHolds(s, stops.breakAt, remembered)) found |= kConditionEvent;
       remembered = s.memory[stops.breakAt.value];
@@ -128,11 +158,14 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
       found |= checks.check(s, ir, passStart);
     } else if (stops.selfLoop) {
       // After an interrupt's entry (a stretch of one) the pass began before the entry.
-      const Flow flow = opcodeInfo(Model, ir).flow;
-      if (entered ? s.PC == passStart && (flow == Flow::Jump || flow == Flow::Branch)
-                  : (side.events & kSelfLoopEvent) != 0) {
+      if (entered ? s.PC == passStart && loopsToItself(opcodeInfo(Model, ir)) : (side.events & kSelfLoopEvent) != 0) {
         found |= kSelfLoopEvent;
       }
+    }
+    // On a board with devices a loop to itself is a wait while an interrupt can still come.
+    if ((found & kSelfLoopEvent) != 0 && side.bus != nullptr && (s.CCR & ccr::I) == 0 &&
+        ((s.pending & kDeviceIrq) != 0 || side.deadline != kNever || side.bus->canInterrupt())) {
+      found &= ~unsigned{kSelfLoopEvent};
     }
     if ((side.events & kDisplayEvent) != 0) {
       result.displayWritten = true;

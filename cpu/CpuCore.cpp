@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cpu/Batch.h"
+#include "machine/DeviceBus.h"
 
 namespace tavrin {
 
@@ -17,6 +18,13 @@ void batch::noteAccess(Side& side, std::uint16_t address, std::uint8_t before, s
   if ((side.events & kWatchEvent) != 0 && (!write || side.watch.write)) return;
   side.watch = {address, pc, before, value, write, side.inEntry};
   side.events |= kWatchEvent;
+}
+
+void batch::lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles) {
+  DeviceBus& bus = *side.bus;
+  pending = bus.irq(cycles) ? u8(pending | kDeviceIrq) : u8(pending & ~kDeviceIrq);
+  if (bus.nmiRose(cycles)) pending |= kNmiPending;
+  side.deadline = bus.nextEvent(cycles);
 }
 
 namespace {
@@ -32,7 +40,7 @@ const std::uint8_t* noStops() {
 }  // namespace
 
 const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
-  if (stops.breakpoints == nullptr && !stops.programEnd && !own) return noStops();
+  if (stops.breakpoints == nullptr && !stops.programEnd && stops.returns.empty() && !own) return noStops();
   const int end = stops.programEnd ? s_.programEnd : -1;
   const bool sameVersion = stops.breakpointsVersion != 0 && stops.breakpoints == mapSource_ &&
                            stops.breakpointsVersion == mapVersion_;
@@ -43,7 +51,10 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
                             std::equal(mapBreakpoints_.begin(), mapBreakpoints_.end(), stops.breakpoints));
   mapSource_ = stops.breakpoints;
   mapVersion_ = stops.breakpointsVersion;
-  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_) return stopMap_.data();
+  if (!stopMap_.empty() && sameBreakpoints && end == mapEnd_ && stops.returns == mapReturns_ &&
+      s_.devices == mapBus_) {
+    return stopMap_.data();
+  }
 
   stopMap_.assign(0x10000, 0);
   mapBreakpoints_.clear();
@@ -56,7 +67,16 @@ const std::uint8_t* CpuCore::stopMap(const BatchStops& stops, bool own) {
     }
   }
   if (end >= 0) std::fill(stopMap_.begin() + end, stopMap_.end(), 1);
+  // A call into the board's ROM (the monitor's routines) is no end of the program.
+  if (end >= 0 && s_.devices != nullptr && !s_.devices->plain()) {
+    for (unsigned a = static_cast<unsigned>(end); a < 0x10000; ++a) {
+      if (s_.devices->region(static_cast<std::uint16_t>(a)) == Region::Rom) stopMap_[a] = 0;
+    }
+  }
   mapEnd_ = end;
+  mapBus_ = s_.devices;
+  for (const std::uint16_t a : stops.returns) stopMap_[a] = 1;
+  mapReturns_ = stops.returns;
   return stopMap_.data();
 }
 

@@ -34,12 +34,15 @@ enum class BatchEnd : std::uint8_t {
   Halted,          // HCF executed; or the machine was halted and nothing executed
   BreakCondition,  // the Break At condition holds (RunController's test and remembered byte)
   Watchpoint,      // the instruction read or wrote a byte a watchpoint covers
-  ProgramEnd,      // PC is at or above MachineState::programEnd
+  MonitorReturn,   // PC is on an address of BatchStops::returns (the board's monitor)
+  ProgramEnd,      // PC is at or above MachineState::programEnd, outside the board's ROM
   Target,          // BatchStops::target is reached
   SelfLoop,        // a JMP, branch, BRSET or BRCLR left PC where its pass began
   Breakpoint,      // PC is on an address of the breakpoint bitmap
   Waiting,         // WAI executed
+  Starved,         // a device says the program waits for input that will not come
   DisplayWritten,  // the instruction stored into the display area
+  CycleLimit,      // the machine's cycles reached BatchStops::cycleLimit
   Limit,           // `limit` instructions executed
 };
 
@@ -97,6 +100,10 @@ struct BatchStops {
   BatchTarget target{};
   // Stop after an instruction that accesses a byte these cover. None when null.
   const std::vector<Watchpoint>* watchpoints = nullptr;
+  // Stop where PC reaches one of these (a return to the board's monitor).
+  std::vector<std::uint16_t> returns;
+  // Stop at the first instruction boundary at or after this machine cycle (0: never).
+  std::uint64_t cycleLimit = 0;
 };
 
 struct BatchResult {
@@ -144,6 +151,8 @@ class CpuCore {
   const std::uint64_t* mapSource_ = nullptr;   // where they came from, in which version,
   std::uint64_t mapVersion_ = 0;
   int mapEnd_ = -1;                            // and its program end (-1: none)
+  std::vector<std::uint16_t> mapReturns_;      // and its monitor returns
+  const void* mapBus_ = nullptr;               // and the board whose ROM it leaves out
   std::vector<std::uint16_t> marked_;          // the condition's addresses added for a batch
   // A byte per address for the batches that watch (batch::kWatch* bits): the watchpoints,
   // built again when they differ from the last batch's, and the Memory Changed byte.

@@ -254,7 +254,8 @@ template <CpuModel Model, class Cpu>
 // XIRQ while X is clear; an IRQ while I is clear. STOP ends on XIRQ whatever X holds.
 constexpr bool endsWait(CpuModel model, std::uint8_t pending, std::uint8_t ccrValue, bool stopped) {
   const bool xirqMasked = model == CpuModel::MC68HC11 && (ccrValue & ccr::XirqMask) != 0 && !stopped;
-  return ((pending & kNmiPending) != 0 && !xirqMasked) || ((pending & kIrqPending) != 0 && (ccrValue & ccr::I) == 0);
+  return ((pending & kNmiPending) != 0 && !xirqMasked) ||
+         ((pending & (kIrqPending | kDeviceIrq)) != 0 && (ccrValue & ccr::I) == 0);
 }
 
 // Lets a pending interrupt in before the next instruction: NMI first, an IRQ only while
@@ -286,7 +287,7 @@ template <CpuModel Model, class Cpu>
   if ((s.pending & kNmiPending) != 0 && !(kXirq && flag(s, ccr::XirqMask))) {
     taken = kNmiPending;
     vector = s.read16(kVectors.nmi);
-  } else if ((s.pending & kIrqPending) != 0 && !flag(s, ccr::I)) {
+  } else if ((s.pending & (kIrqPending | kDeviceIrq)) != 0 && !flag(s, ccr::I)) {
     taken = kIrqPending;
     vector = s.read16(kVectors.irq);
   }
@@ -591,7 +592,6 @@ template <CpuModel Model, unsigned Opcode, class Cpu>
       const unsigned tested = kOp == Op::Brset ? (~m & mask) : (m & mask);
       if (tested == 0) {
         branch(s, offset);
-        if (static_cast<std::int8_t>(offset) == kBackToItself) [[unlikely]] s.selfLoop();
       }
     } else {
       const unsigned r = kOp == Op::Bset ? (m | mask) : (m & ~mask & 0xFFu);

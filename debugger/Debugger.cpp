@@ -70,7 +70,7 @@ AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions optio
       symbols_.push_back({s.name, static_cast<std::uint16_t>(s.value)});
     }
     listing_ = result.listing;
-    state_.reset();
+    resetMachine();
   }
   afterProgramChange();
   return result;
@@ -82,15 +82,34 @@ void Debugger::loadImage(std::span<const std::uint8_t, 0x10000> image) {
   state_.programEnd = kDefaultProgramEnd;
   symbols_.clear();
   listing_.clear();
+  programStart_.reset();
+  bus_->layOut(state_);
   afterProgramChange();
+  resetMachine();
+}
+
+std::optional<std::string> Debugger::imageRefusal(std::span<const std::uint8_t, 0x10000> image) const {
+  const auto board = std::make_unique<MachineState>();
+  board->devices = bus_.get();
+  bus_->layOut(*board);
+  for (unsigned a = 0; a < 0x10000; ++a) {
+    const Region region = bus_->region(static_cast<std::uint16_t>(a));
+    if ((region == Region::Rom || region == Region::Unmapped) && image[a] != 0 && image[a] != board->memory[a]) {
+      return refusal(static_cast<std::uint16_t>(a));
+    }
+  }
+  return std::nullopt;
+}
+
+void Debugger::resetMachine() {
+  bus_->reset();
   state_.reset();
+  startUnderMonitor();
 }
 
 void Debugger::reset() {
   state_.waitingForInput = false;
-  bus_->reset();
-  state_.reset();
-  startUnderMonitor();
+  resetMachine();
   history_.clear();
   cpu_.callStack().clear();
   bus_->forgetNotes();
@@ -308,7 +327,12 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
   // One batch of the CPU core: every pass executes an instruction and tests, in this
   // order, HCF, the condition, the end address, the command's target, a self-loop, the
   // breakpoints and WAI. A Step is one pass that only the first three can end otherwise.
-  BatchStops stops{.breakAt = breakAt_, .remembered = run_.remembered(), .programEnd = true};
+  BatchStops stops;
+  stops.breakAt = breakAt_;
+  stops.remembered = run_.remembered();
+  stops.programEnd = true;
+  stops.cycleLimit = cycleLimit_;
+  if (const std::optional<MonitorSpec>& monitor = bus_->board().monitor) stops.returns = monitor->returns;
   if (target_ != Target::Step) {
     stops.breakpoints = breakpointBits_.data();
     stops.breakpointsVersion = breakpointsVersion_;
@@ -339,6 +363,9 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
     case BatchEnd::SelfLoop: return finish(StopReason::SelfLoop);
     case BatchEnd::Breakpoint: return finish(StopReason::Breakpoint);
     case BatchEnd::Waiting: return finish(target_ == Target::Step ? StopReason::TargetReached : StopReason::Waiting);
+    case BatchEnd::MonitorReturn: return finish(StopReason::MonitorReturn);
+    case BatchEnd::Starved: return finish(StopReason::SerialStarved);
+    case BatchEnd::CycleLimit: return finish(StopReason::CycleLimit);
     case BatchEnd::DisplayWritten:
     case BatchEnd::Limit: break;
   }

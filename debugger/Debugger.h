@@ -111,7 +111,11 @@ class Debugger {
   // history.
   AssemblyResult assemble(std::string_view source, AssemblyOptions options = {});
   // Copies a 65,536-byte memory image and resets; the line map and symbols are emptied.
+  // The board's ROM and empty space keep what the board has there.
   void loadImage(std::span<const std::uint8_t, 0x10000> image);
+  // Why an image does not fit the board: a byte other than 0 over ROM or empty space that
+  // differs from the board's ("$E000 is ROM on the board 6800-kit"). None when it fits.
+  [[nodiscard]] std::optional<std::string> imageRefusal(std::span<const std::uint8_t, 0x10000> image) const;
   // reset() of the machine (Stop); clears the history.
   void reset();
   // Memory, line map and symbols emptied (the window's Clear and a failed assembly).
@@ -173,6 +177,8 @@ class Debugger {
 
   SliceResult runSlice(std::uint64_t budget);
   void setBreakSetting(BreakSetting breakAt) { breakAt_ = breakAt; }
+  // Slices end at the first instruction boundary at or after this machine cycle (0: none).
+  void setCycleLimit(std::uint64_t cycles) { cycleLimit_ = cycles; }
   // Ends the command from outside; the next slice returns Stopped at once.
   void stop() { run_.stop(); stopped_ = true; }
 
@@ -246,6 +252,8 @@ class Debugger {
   // On a board with a monitor: its reset code runs to its command loop, and the program's
   // start follows as the monitor's G command makes it.
   void startUnderMonitor();
+  // The board's devices, the machine's reset and the monitor's start.
+  void resetMachine();
   static constexpr std::uint64_t kMonitorStartLimit = 1'000'000;
   // An assembly whose bytes fall on ROM, a device or empty space fails with a message.
   void refuseOffTheMap(AssemblyResult& result) const;
@@ -274,6 +282,7 @@ class Debugger {
   std::uint64_t breakpointsVersion_ = 1;        // counts the changes of breakpointBits_
 
   BreakSetting breakAt_{};
+  std::uint64_t cycleLimit_ = 0;
   RunPolicy policy_{};
   Target target_ = Target::None;
   std::uint16_t targetAddress_ = 0;

@@ -75,6 +75,13 @@ class DeviceBus {
   // The request lines of the devices on IRQ and on NMI at `cycle`.
   [[nodiscard]] bool irq(std::uint64_t cycle) const;
   [[nodiscard]] bool nmi(std::uint64_t cycle) const;
+  // Whether the NMI line went high since the last look (NMI is taken on its edge).
+  bool nmiRose(std::uint64_t cycle) {
+    const bool high = nmi(cycle);
+    const bool rose = high && !nmiHigh_;
+    nmiHigh_ = high;
+    return rose;
+  }
   // The earliest cycle after `cycle` at which a line may rise without an access.
   [[nodiscard]] std::uint64_t nextEvent(std::uint64_t cycle) const;
   [[nodiscard]] bool canInterrupt() const;
@@ -128,6 +135,7 @@ class DeviceBus {
   std::vector<PortRef> ports_;
   std::deque<Note> notes_;
   bool plain_ = true;
+  bool nmiHigh_ = false;
 };
 
 }  // namespace tavrin

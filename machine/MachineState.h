@@ -33,6 +33,8 @@ inline constexpr std::uint8_t XirqMask = 0x40;
 // Bits of MachineState::pendingInterrupts.
 inline constexpr std::uint8_t kNmiPending = 0x01;
 inline constexpr std::uint8_t kIrqPending = 0x02;
+// Inside a batch only: a device holds the IRQ line low (a level, not a latched request).
+inline constexpr std::uint8_t kDeviceIrq = 0x80;
 
 // Memory map.
 inline constexpr std::uint16_t kDisplayStart = 0xFB00;

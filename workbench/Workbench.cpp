@@ -7,6 +7,7 @@
 
 #include "cpu/Disassembler.h"
 #include "debugger/StepBackOnce.h"
+#include "machine/SerialLine.h"
 #include "workbench/ScheduledWake.h"
 #include "views/HexText.h"
 
@@ -195,6 +196,7 @@ void Workbench::restartPace() {
 
 void Workbench::setRequest(RunRequest request) {
   request_ = std::move(request);
+  serialInPending_ = request_.serialIn.has_value();
   for (auto* list : {&request_.irqAt, &request_.nmiAt, &request_.irqAtCycle, &request_.nmiAtCycle}) {
     std::sort(list->begin(), list->end());
   }
@@ -269,6 +271,16 @@ bool Workbench::begin(Command command, std::uint16_t address) {
     active_ = false;
   }
   if (refuseIfNeeded()) return false;
+  if (serialInPending_) {
+    // The run's whole serial input: each byte there when the program reads it, then no more.
+    serialInPending_ = false;
+    if (SerialLine* line = debugger_.devices().console()) {
+      line->setImmediate(true);
+      line->endInput();
+      debugger_.typeSerial(*request_.serialIn);
+    }
+  }
+  debugger_.setCycleLimit(request_.maxCycles != 0 ? state().cycles + request_.maxCycles : 0);
   const RunPolicy policy{.resetAfterUnconditionedRun = resetAfterUnconditionedRun_,
                          .stopOnSelfLoop = request_.stopOnSelfLoop};
   switch (command) {
@@ -379,6 +391,7 @@ std::optional<StopReport> Workbench::tick(std::uint64_t budget) {
 
     const SliceResult r = debugger_.runSlice(std::max<std::uint64_t>(slice, 1));
     passed = true;
+    reportSerial();
     executed_ += r.executed;
     allowed -= std::min(allowed, r.executed);
     displayWritten_ = displayWritten_ || r.displayWritten;
@@ -394,6 +407,11 @@ std::optional<StopReport> Workbench::tick(std::uint64_t budget) {
         // An exact model waits for an interrupt: one requested before the next instruction
         // comes first.
         if (isExact(s.cpuModel) && wakeOnSchedule(wakeTried)) continue;
+        // A device's event can end it: the machine's clock runs on to it.
+        if (const std::uint64_t event = debugger_.devices().nextEvent(s.cycles); event != kNever && event > s.cycles) {
+          debugger_.passTimeTo(event);
+          continue;
+        }
         if (nextKey_ < request_.keys.size() && !isExact(s.cpuModel)) {
           debugger_.storeKey(request_.keys[nextKey_++]);
           continue;
@@ -436,8 +454,45 @@ bool Workbench::wakeOnSchedule(std::optional<std::pair<std::uint64_t, std::uint6
   return true;
 }
 
+void Workbench::reportSerial() {
+  if (!request_.serialOut) return;
+  const std::string_view sent = serialSent();
+  if (sent.size() < serialReported_) serialReported_ = sent.size();  // stepped back
+  if (sent.size() > serialReported_) {
+    request_.serialOut(sent.substr(serialReported_));
+    serialReported_ = sent.size();
+  }
+}
+
+std::string_view Workbench::serialSent() const {
+  const SerialLine* line = debugger_.devices().console();
+  return line != nullptr ? std::string_view(line->sent()) : std::string_view();
+}
+
+std::vector<PortView> Workbench::ports() const {
+  std::vector<PortView> out;
+  const DeviceBus& bus = debugger_.devices();
+  for (const DeviceBus::PortRef& ref : bus.ports()) {
+    PortView view = bus.device(ref.device).port(ref.index, state().cycles);
+    view.name = bus.spec(ref.device).name + " " + view.name;
+    out.push_back(std::move(view));
+  }
+  return out;
+}
+
+bool Workbench::setBoard(const Board& board, std::string& error) {
+  if (active_) pause();
+  if (!debugger_.setBoard(board, error)) return false;
+  // The program is laid out on the new map by its next assembly.
+  if (hasSource_) sourceChanged_ = true;
+  serialReported_ = 0;
+  return true;
+}
+
 std::optional<StopReport> Workbench::end(StopKind kind, bool mayReset) {
   active_ = false;
+  reportSerial();
+  debugger_.setCycleLimit(0);
   if (debugger_.running()) debugger_.stop();
   const MachineState& s = state();
   if (kind == StopKind::Halted) kind = haltKind(s);

@@ -251,6 +251,8 @@ class Workbench {
   // Lets the scheduled request that can end an exact model's wait come (ScheduledWake.h),
   // unless it came at this place already: whether one did.
   bool wakeOnSchedule(std::optional<std::pair<std::uint64_t, std::uint64_t>>& tried);
+  // Hands what the program sent since the last call to the request's serialOut.
+  void reportSerial();
 
   std::unique_ptr<MachineState> ownState_;
   std::unique_ptr<Debugger> ownDebugger_;
@@ -281,6 +283,8 @@ class Workbench {
   std::size_t nextNmiCycle_ = 0;
   bool displayWritten_ = false;
   bool tickWroteDisplay_ = false;
+  bool serialInPending_ = false;    // the request's serialIn is still to be typed
+  std::size_t serialReported_ = 0;  // bytes of the console's output handed to serialOut
 
   std::optional<std::uint16_t> ir_;  // of the current state
   StopReport report_{};

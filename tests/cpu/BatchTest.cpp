@@ -336,7 +336,8 @@ TEST(Batch, BreakpointsChangedBetweenBatchesAreSeen) {
 
 // A long batch that stops on a self-loop finds it in the jump or branch that loops,
 // whatever its form, after a countdown of seven instructions (LDAA #3, then DECA and BNE
-// three times) in the same stretch: plain and recorded, and only when asked for.
+// three times) in the same stretch: plain and recorded, and only when asked for. A BRSET
+// or BRCLR to itself is a wait on a device, not an ending.
 TEST(Batch, SelfLoopsOfEveryJumpAndBranchForm) {
   struct Row {
     const char* name;
@@ -351,8 +352,9 @@ TEST(Batch, SelfLoopsOfEveryJumpAndBranchForm) {
       {"JMP extended", M00, {0x7E, 0x10, 0x05}, true},
       {"JMP ,X", M11, {0x6E, 0x00}, true},
       {"JMP ,Y", M11, {0x18, 0x6E, 0x00}, true},
-      {"BRCLR direct", M11, {0x13, 0x80, 0x01, 0xFC}, true},
-      {"BRSET ,Y", M11, {0x18, 0x1E, 0x00, 0x01, 0xFB}, true},
+      // A bit branch to itself waits for a device to change the bit: never an ending.
+      {"BRCLR direct", M11, {0x13, 0x80, 0x01, 0xFC}, false},
+      {"BRSET ,Y", M11, {0x18, 0x1E, 0x00, 0x01, 0xFB}, false},
       {"BNE not taken, then BRA", M00, {0x26, 0xFE, 0x20, 0xFE}, true},
       {"BSR is a call", M00, {0x8D, 0xFE}, false},
       {"JSR is a call", M11, {0xBD, 0x10, 0x05}, false},
