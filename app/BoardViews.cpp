@@ -17,8 +17,8 @@ namespace tavrin {
 
 namespace {
 
-QWidget* page(QTabWidget* tabs, QWidget* content, QMargins margins) {
-  auto* widget = new QWidget(tabs);
+QWidget* page(QWidget* content, QMargins margins) {
+  auto* widget = new QWidget;
   auto* box = new QVBoxLayout(widget);
   box->setContentsMargins(margins);
   box->addWidget(content);
@@ -36,11 +36,11 @@ BoardViews::BoardViews(Workbench& workbench, BoardBox* box, QComboBox* cpuBox, Q
       tabs_(tabs),
       displayTab_(displayTab),
       window_(std::move(window)),
-      terminal_(new TerminalPane(tabs)),
-      ports_(new PortsPane(tabs)),
+      terminal_(new TerminalPane),
+      ports_(new PortsPane),
+      terminalPage_(page(terminal_, pageMargins)),
+      portsPage_(page(ports_, pageMargins)),
       current_(BoardBox::kTeaching) {
-  tabs_->insertTab(kTerminalTab, page(tabs_, terminal_, pageMargins), QStringLiteral("Terminal"));
-  tabs_->insertTab(kPortsTab, page(tabs_, ports_, pageMargins), QStringLiteral("Ports"));
   terminal_->setTyping([this] { return workbench_.running(); },
                        [this](std::string_view bytes) { workbench_.typeSerial(bytes); });
   ports_->setSwitchHandler([this](std::size_t port, std::uint8_t switches, std::uint8_t control) {
@@ -49,12 +49,22 @@ BoardViews::BoardViews(Workbench& workbench, BoardBox* box, QComboBox* cpuBox, Q
   });
   connect(box_, &QComboBox::activated, this, &BoardViews::chosenInBox);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-    if (tab == kTerminalTab) terminal_->setFocus();
+    if (tab >= 0 && tab == terminalTab()) terminal_->setFocus();
     refresh();
   });
   box_->setChoice(current_);
   showTabsOfBoard();
 }
+
+BoardViews::~BoardViews() {
+  // A page off the strip has no parent to delete it.
+  for (QWidget* page : {terminalPage_, portsPage_}) {
+    if (page->parent() == nullptr) delete page;
+  }
+}
+
+int BoardViews::terminalTab() const { return tabs_->indexOf(terminalPage_); }
+int BoardViews::portsTab() const { return tabs_->indexOf(portsPage_); }
 
 void BoardViews::chosenInBox(int index) {
   QString value = box_->itemData(index).toString();
@@ -95,12 +105,24 @@ void BoardViews::showTabsOfBoard() {
   const bool screen = workbench_.board().teachingScreen;
   // A tab about to go away gives the place to the Memory tab first.
   const int shown = tabs_->currentIndex();
-  if ((shown == kTerminalTab && !console) || (shown == kPortsTab && !ports) || (shown == displayTab_ && !screen)) {
+  if ((shown == terminalTab() && !console) || (shown == portsTab() && !ports) || (shown == displayTab_ && !screen)) {
     tabs_->setCurrentIndex(0);
   }
-  tabs_->setTabVisible(kTerminalTab, console);
-  tabs_->setTabVisible(kPortsTab, ports);
+  showTab(terminalPage_, QStringLiteral("Terminal"), console);
+  showTab(portsPage_, QStringLiteral("Ports"), ports);
   tabs_->setTabVisible(displayTab_, screen);
+}
+
+void BoardViews::showTab(QWidget* page, const QString& caption, bool shown) {
+  // The board's tabs come after the others, the Terminal first; a page off the strip has
+  // no parent, so that it is no control of the window.
+  const int index = tabs_->indexOf(page);
+  if (shown && index < 0) {
+    tabs_->addTab(page, caption);
+  } else if (!shown && index >= 0) {
+    tabs_->removeTab(index);
+    page->setParent(nullptr);
+  }
 }
 
 void BoardViews::programLoaded(const QString& path) {
@@ -115,8 +137,8 @@ void BoardViews::programLoaded(const QString& path) {
 void BoardViews::programSaved(const QString& path) { box_->rememberFor(path, current_); }
 
 void BoardViews::refresh() {
-  if (tabs_->isTabVisible(kTerminalTab)) terminal_->show(workbench_.serialSent());
-  if (tabs_->isTabVisible(kPortsTab) && tabs_->currentIndex() == kPortsTab) ports_->show(workbench_.ports());
+  if (terminalTab() >= 0) terminal_->show(workbench_.serialSent());
+  if (portsTab() >= 0 && tabs_->currentIndex() == portsTab()) ports_->show(workbench_.ports());
 }
 
 void BoardViews::save(QSettings& settings) const { box_->save(settings); }

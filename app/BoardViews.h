@@ -42,12 +42,15 @@ class BoardViews : public QObject {
     std::function<QString()> programPath;     // the program's file, empty when unnamed
   };
 
-  enum Tab : int { kTerminalTab = 4, kPortsTab = 5 };
-
-  // The tabs go on `tabs` at kTerminalTab and kPortsTab, each page with `pageMargins`;
-  // `displayTab` is the teaching screen's.
+  // The tabs go on `tabs` after the others while the board has what they show, each page
+  // with `pageMargins`; `displayTab` is the teaching screen's.
   BoardViews(Workbench& workbench, BoardBox* box, QComboBox* cpuBox, QTabWidget* tabs, int displayTab,
              QMargins pageMargins, Window window, QObject* parent);
+  ~BoardViews() override;
+
+  // The index of the Terminal and of the Ports tab; -1 while the board has none.
+  [[nodiscard]] int terminalTab() const;
+  [[nodiscard]] int portsTab() const;
 
   // Makes the machine the board `value` (a built-in board's name or a board file's path);
   // false, with the reason in the output pane, when it cannot be.
@@ -71,6 +74,7 @@ class BoardViews : public QObject {
  private:
   void chosenInBox(int index);
   void showTabsOfBoard();
+  void showTab(QWidget* page, const QString& caption, bool shown);
 
   Workbench& workbench_;
   BoardBox* box_;
@@ -80,6 +84,9 @@ class BoardViews : public QObject {
   Window window_;
   TerminalPane* terminal_;
   PortsPane* ports_;
+  // The tabs' pages, kept while their tab is not on the strip.
+  QWidget* terminalPage_;
+  QWidget* portsPage_;
   QString current_;
 };
 

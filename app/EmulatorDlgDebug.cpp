@@ -144,8 +144,9 @@ bool EmulatorDlg::startRunCommand() {
   beginCommand();
   runStartExecuted_ = debugger_.executed();
   workbench_->setBreakSetting(breakSetting());
-  // Only a Run ends in Stop's reset when it tested no Break At condition.
-  workbench_->setResetAfterUnconditionedRun(command == RunCommand::Run);
+  // Only a Run ends in Stop's reset when it tested no Break At condition; under a
+  // board's monitor it ends where the program returned to it, its output kept.
+  workbench_->setResetAfterUnconditionedRun(command == RunCommand::Run && !workbench_->board().monitor);
   bool started = false;
   switch (command) {
     case RunCommand::Run: started = workbench_->run(); break;

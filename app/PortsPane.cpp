@@ -95,10 +95,8 @@ void PortBit::paintEvent(QPaintEvent*) {
 
 // --- the pane -------------------------------------------------------------------------
 
-PortsPane::PortsPane(QWidget* parent) : QWidget(parent), grid_(new QGridLayout), none_(new QLabel(this)) {
+PortsPane::PortsPane(QWidget* parent) : QWidget(parent), grid_(new QGridLayout) {
   auto* outer = new QVBoxLayout(this);
-  none_->setText(QStringLiteral("This board has no parallel ports."));
-  outer->addWidget(none_);
   outer->addLayout(grid_);
   auto* legend = new QLabel(QStringLiteral("LED: an output pin (lit for 1). Switch: an input pin, up for 1."), this);
   legend->setWordWrap(true);
@@ -124,7 +122,6 @@ void PortsPane::build(const std::vector<PortView>& ports) {
     delete item->widget();
     delete item;
   }
-  none_->setVisible(ports.empty());
   if (ports.empty()) return;
   // The bit numbers over the pins, and the control lines' names over theirs.
   for (int bit = 0; bit < kPins; ++bit) {

@@ -52,7 +52,6 @@ class PortsPane : public QWidget {
   QGridLayout* grid_;
   std::vector<Row> rows_;
   std::vector<PortView> shown_;
-  QLabel* none_;
   std::function<void(std::size_t, std::uint8_t, std::uint8_t)> switched_;
 };
 
