@@ -1,5 +1,7 @@
 #include "debugger/RunController.h"
 
+#include "machine/DeviceBus.h"
+
 namespace tavrin {
 
 void RunController::begin(BreakSetting setting) {
@@ -23,7 +25,10 @@ bool RunController::endPasses(BreakSetting setting, std::uint64_t passes, bool h
     }
   }
   remembered_ = state_.memory[setting.value];
-  if (state_.PC >= state_.programEnd) running_ = false;
+  // The board's ROM lies above the program's end, and a call into the monitor is no end.
+  if (state_.PC >= state_.programEnd && (state_.devices == nullptr || state_.devices->region(state_.PC) != Region::Rom)) {
+    running_ = false;
+  }
   return running_;
 }
 
