@@ -58,8 +58,8 @@ BoardViews::BoardViews(Workbench& workbench, BoardBox* box, QComboBox* cpuBox, Q
 
 BoardViews::~BoardViews() {
   // A page off the strip has no parent to delete it.
-  for (QWidget* page : {terminalPage_, portsPage_}) {
-    if (page->parent() == nullptr) delete page;
+  for (QWidget* page : {terminalPage_.data(), portsPage_.data()}) {
+    if (page != nullptr && page->parent() == nullptr) delete page;
   }
 }
 
@@ -139,6 +139,10 @@ void BoardViews::programSaved(const QString& path) { box_->rememberFor(path, cur
 void BoardViews::refresh() {
   if (terminalTab() >= 0) terminal_->show(workbench_.serialSent());
   if (portsTab() >= 0 && tabs_->currentIndex() == portsTab()) ports_->show(workbench_.ports());
+}
+
+void BoardViews::runStarted() {
+  if (terminalTab() >= 0 && tabs_->currentIndex() == terminalTab()) terminal_->setFocus();
 }
 
 void BoardViews::save(QSettings& settings) const { box_->save(settings); }

@@ -13,6 +13,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -63,6 +64,8 @@ class BoardViews : public QObject {
 
   // The Terminal and the Ports as the machine stands (once a frame during a Run).
   void refresh();
+  // A Run began: with the Terminal shown, the keys go to it.
+  void runStarted();
 
   [[nodiscard]] TerminalPane* terminal() const { return terminal_; }
   [[nodiscard]] PortsPane* ports() const { return ports_; }
@@ -84,9 +87,9 @@ class BoardViews : public QObject {
   Window window_;
   TerminalPane* terminal_;
   PortsPane* ports_;
-  // The tabs' pages, kept while their tab is not on the strip.
-  QWidget* terminalPage_;
-  QWidget* portsPage_;
+  // The tabs' pages, kept while their tab is not on the strip (the strip deletes those on it).
+  QPointer<QWidget> terminalPage_;
+  QPointer<QWidget> portsPage_;
   QString current_;
 };
 

@@ -41,6 +41,9 @@ void EmulatorDlg::buildBoard(BoardBox* box) {
                            std::move(hooks), this);
   boards_->terminal()->setObjectName(controlName(kTerminalPane));
   boards_->ports()->setObjectName(controlName(kPortsPane));
+  connect(this, &EmulatorDlg::runningChanged, boards_, [this](bool running) {
+    if (running) boards_->runStarted();
+  });
   registerMarks_ = new RegisterMarks(pane_, [this](std::uint16_t address) { return workbench_->registerName(address); });
 }
 

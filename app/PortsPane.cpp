@@ -16,6 +16,7 @@ constexpr int kPins = 8;
 constexpr int kLines = 2;
 constexpr int kFirstPinColumn = 1;
 constexpr int kFirstLineColumn = kFirstPinColumn + kPins + 1;  // after a gap
+constexpr int kValueColumn = kFirstLineColumn + kLines;
 
 // A port's control lines by the chip's names: "CA1" and "CA2" for "PIA A".
 QString lineName(const std::string& port, int line) {
@@ -104,7 +105,8 @@ PortsPane::PortsPane(QWidget* parent) : QWidget(parent), grid_(new QGridLayout) 
   outer->addStretch();
   grid_->setHorizontalSpacing(2);
   grid_->setColumnMinimumWidth(kFirstPinColumn + kPins, fontMetrics().horizontalAdvance(QLatin1Char('0')) * 2);
-  grid_->setColumnStretch(kFirstLineColumn + kLines, 1);
+  grid_->setColumnMinimumWidth(kValueColumn, fontMetrics().horizontalAdvance(QStringLiteral(" = $FF ")));
+  grid_->setColumnStretch(kValueColumn + 1, 1);
 }
 
 PortBit* PortsPane::pin(std::size_t port, int bit) const {
@@ -132,8 +134,10 @@ void PortsPane::build(const std::vector<PortView>& ports) {
   for (std::size_t p = 0; p < ports.size(); ++p) {
     const int gridRow = static_cast<int>(p) + 1;
     const QString name = QString::fromStdString(ports[p].name);
-    Row row{new QLabel(name, this), {}, {}};
+    Row row{new QLabel(name, this), new QLabel(this), {}, {}};
     grid_->addWidget(row.name, gridRow, 0);
+    row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid_->addWidget(row.value, gridRow, kValueColumn);
     for (int bit = 0; bit < kPins; ++bit) {
       auto* b = new PortBit(QStringLiteral("%1 bit %2").arg(name).arg(bit), this);
       grid_->addWidget(b, gridRow, kFirstPinColumn + (kPins - 1 - bit), Qt::AlignCenter);
@@ -164,6 +168,7 @@ void PortsPane::show(const std::vector<PortView>& ports) {
   shown_ = ports;
   for (std::size_t p = 0; p < ports.size(); ++p) {
     const PortView& port = ports[p];
+    rows_[p].value->setText(QStringLiteral(" = $%1").arg(port.levels, 2, 16, QLatin1Char('0')).toUpper());
     for (int bit = 0; bit < kPins; ++bit) {
       PortBit* b = rows_[p].pins[static_cast<std::size_t>(bit)];
       const QSignalBlocker quiet(b);

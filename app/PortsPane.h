@@ -5,7 +5,8 @@
 // is 1) is an LED, lit for 1; an input pin is a switch the user sets, up for 1. Right of
 // them the control lines that are inputs (a PIA's CA1 and CA2, CB1 and CB2) are switches
 // too, and those driven by the chip LEDs. The pane shows the ports the workbench gives
-// (show()), once a frame during a Run; a switch sets the port's inputs at once.
+// (show()), once a frame during a Run; a switch sets the port's inputs at once. The
+// pins' levels are given in hex at the end of the row, as a program reads the port.
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -43,6 +44,7 @@ class PortsPane : public QWidget {
  private:
   struct Row {
     QLabel* name;
+    QLabel* value;               // the pins' levels in hex
     std::vector<PortBit*> pins;  // bit 0 first
     std::vector<PortBit*> lines;
   };

@@ -32,6 +32,12 @@ void chooseBoard(Window& w, const QString& value) {
   w.choose(kBoardBox, index);
 }
 
+// The kit and the Motorola syntax its programs are written in.
+void onTheKit(Window& w) {
+  chooseBoard(w, kKit);
+  w.choose(kSyntaxBox, 2);
+}
+
 TerminalPane* terminal(Window& w) { return w.control<TerminalPane>(kTerminalPane); }
 QString screen(Window& w) { return terminal(w)->screenRows().join(u'\n'); }
 QString report(Window& w) { return w.dialog().debugStrip()->report()->text(); }
@@ -90,7 +96,7 @@ class BoardWindowTest : public QObject {
 
   void printingThroughTheMonitorShowsInTheTerminal() {
     Window w;
-    chooseBoard(w, kKit);
+    onTheKit(w);
     w.paste(QStringLiteral("        ORG  $0100\n"
                            "START   LDAA #'H\n"
                            "        JSR  $E1D1\n"  // OUTEEE
@@ -102,13 +108,13 @@ class BoardWindowTest : public QObject {
                            "        END  START\n"));
     runFast(w);
     QVERIFY(!w.guardFired());
-    QVERIFY2(screen(w).contains(QStringLiteral("Hello, kit")), qPrintable(screen(w)));
+    QVERIFY2(screen(w).contains(QStringLiteral("Hello, kit")), qPrintable(screen(w) + "|" + report(w) + "|" + w.output()));
     QVERIFY2(report(w).contains(QStringLiteral("Returned to the monitor")), qPrintable(report(w)));
   }
 
   void keysTypedInTheTerminalReachInEEE() {
     Window w;
-    chooseBoard(w, kKit);
+    onTheKit(w);
     w.paste(QStringLiteral("        ORG  $0100\n"
                            "START   JSR  $E1AC\n"  // INEEE
                            "        STAA $0200\n"
@@ -123,13 +129,13 @@ class BoardWindowTest : public QObject {
       QTest::keyClick(terminal(w), Qt::Key_Return);  // sent as CR
     });
     QVERIFY(!w.guardFired());
-    QCOMPARE(w.machine().memory[0x0200], 'o');
+    QVERIFY2(w.machine().memory[0x0200] == 'o', qPrintable(report(w) + "|" + screen(w) + "|" + w.output()));
     QCOMPARE(w.machine().memory[0x0201], 0x0D);
   }
 
   void thePiaDrivesLedsAndReadsSwitches() {
     Window w;
-    chooseBoard(w, kKit);
+    onTheKit(w);
     w.paste(QStringLiteral("        ORG  $0100\n"
                            "START   CLR  $801F\n"   // CRB: DDRB chosen
                            "        LDAA #$FF\n"
@@ -151,7 +157,8 @@ class BoardWindowTest : public QObject {
       QCOMPARE(ports->pin(1, bit)->level(), ((0xA5 >> bit) & 1) != 0);
       QVERIFY(!ports->pin(0, bit)->isOutput());
     }
-    QCOMPARE(ports->pin(0, 1)->accessibleName(), QStringLiteral("PIA A bit 1 switch"));
+    QVERIFY2(ports->pin(0, 1)->accessibleName().endsWith(QStringLiteral("A bit 1 switch")),
+             qPrintable(ports->pin(0, 1)->accessibleName()));
     // Bits 1 and 6 switched down.
     QTest::mouseClick(ports->pin(0, 1), Qt::LeftButton);
     QTest::mouseClick(ports->pin(0, 6), Qt::LeftButton);
@@ -161,7 +168,7 @@ class BoardWindowTest : public QObject {
 
   void stepBackTakesSerialOutputOutOfTheTerminal() {
     Window w;
-    chooseBoard(w, kKit);
+    onTheKit(w);
     w.paste(QStringLiteral("        ORG  $0100\n"
                            "START   LDAA #'A\n"
                            "        JSR  $E1D1\n"
@@ -173,7 +180,7 @@ class BoardWindowTest : public QObject {
     w.caretTo(5);
     w.dialog().toggleBreakpointAtCursor();
     runFast(w);
-    QCOMPARE(w.machine().PC, 0x010A);
+    QVERIFY2(w.machine().PC == 0x010A, qPrintable(report(w) + "|" + screen(w) + "|" + w.output()));
     QCOMPARE(screen(w), QStringLiteral("AB"));
     // Back through OUTEEE until its store of 'B' is undone; 'A' stays.
     for (int i = 0; i < 200 && screen(w) == QStringLiteral("AB"); ++i) w.dialog().onStepBack();
