@@ -148,7 +148,7 @@ void EmulatorDlg::buildControls() {
   auto* boardBox = new BoardBox(this);
   name(boardBox, kBoardBox);
   const int boardRoom = units_.y(kRegisterFrameUnits.y()) - units_.y(kTabStripUnits.y());
-  boardBox->setFixedSize(units_.x(kRegisterFrameUnits.width()),
+  boardBox->setFixedSize(units_.toPixels(kRegisterFrameUnits).width(),
                          std::min(boardBox->sizeHint().height(), boardRoom - units_.y(1)));
   right->addWidget(boardBox);
   right->addSpacing(boardRoom - boardBox->height());
