@@ -7,6 +7,7 @@
 // (ORB/DDRB), $801F (CRB), its CRx bit 2 choosing the data register over the DDR.
 
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -92,6 +93,69 @@ class BoardWindowTest : public QObject {
     QVERIFY2(w.output().contains(QStringLiteral("not chosen")), qPrintable(w.output()));
     QCOMPARE(w.control<BoardBox>(kBoardBox)->choice(), BoardBox::kTeaching);
     QVERIFY(w.control<QComboBox>(kCpuBox)->isEnabled());
+  }
+
+  void theTerminalActsOnControlCharacters_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("bells");
+    QTest::newRow("CR LF") << QByteArray("ab\r\ncd") << QStringList{"ab", "cd"} << 0;
+    QTest::newRow("LF keeps the column") << QByteArray("ab\ncd") << QStringList{"ab", "  cd"} << 0;
+    QTest::newRow("CR overwrites") << QByteArray("abc\rX") << QStringList{"Xbc"} << 0;
+    QTest::newRow("backspace") << QByteArray("abc\b\bZ") << QStringList{"aZc"} << 0;
+    QTest::newRow("backspace stops at the margin") << QByteArray("\b\ba") << QStringList{"a"} << 0;
+    QTest::newRow("bell") << QByteArray("a\ab\a") << QStringList{"ab"} << 2;
+    QTest::newRow("bit 7 dropped") << QByteArray("\xC1\x42") << QStringList{"AB"} << 0;
+    QTest::newRow("wrap after 80") << QByteArray(81, 'x') << QStringList{QString(80, u'x'), "x"} << 0;
+  }
+
+  void theTerminalActsOnControlCharacters() {
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, rows);
+    QFETCH(int, bells);
+    TerminalPane pane;
+    pane.show(std::string_view(sent.constData(), static_cast<std::size_t>(sent.size())));
+    QCOMPARE(pane.screenRows(), rows);
+    QCOMPARE(pane.bells(), bells);
+    QCOMPARE(pane.flashing(), bells > 0);
+  }
+
+  void theTerminalKeeps24RowsOnItsScreenAndFollowsAShorterText() {
+    TerminalPane pane;
+    std::string sent;
+    for (int i = 0; i < 30; ++i) sent += "line " + std::to_string(i) + "\r\n";
+    pane.show(sent);
+    QCOMPARE(pane.screenRows().size(), 24);
+    QCOMPARE(pane.screenRows().first(), QStringLiteral("line 7"));
+    QCOMPARE(pane.screenRows().last(), QString());
+    // A Step Back took the last lines back; then a different text as long as the old.
+    pane.show(std::string_view(sent).substr(0, 14));
+    QCOMPARE(pane.screenRows(), (QStringList{"line 0", "line 1"}));
+    pane.show("line X\r\nline 1");
+    QCOMPARE(pane.screenRows(), (QStringList{"line X", "line 1"}));
+  }
+
+  void eachProgramFileKeepsItsBoard() {
+    const QString kitProgram = dir_.file(QStringLiteral("kit.asm"), "        ORG $0100\n        NOP\n");
+    const QString other = dir_.file(QStringLiteral("other.asm"), "        nop\n");
+    QSettings settings(dir_.path(QStringLiteral("boards.conf")), QSettings::IniFormat);
+    {
+      Window w;
+      w.files().openPath = kitProgram;
+      w.click(kLoadButton);
+      chooseBoard(w, kKit);
+      w.dialog().saveSettings(settings);
+    }
+    Window w;
+    w.dialog().restoreSettings(settings);
+    w.files().openPath = kitProgram;
+    w.click(kLoadButton);
+    QCOMPARE(w.control<BoardBox>(kBoardBox)->choice(), kKit);
+    QVERIFY(!w.control<QComboBox>(kCpuBox)->isEnabled());
+    // A file without a board of its own stays on the board the window is on.
+    w.files().openPath = other;
+    w.click(kLoadButton);
+    QCOMPARE(w.control<BoardBox>(kBoardBox)->choice(), kKit);
   }
 
   void printingThroughTheMonitorShowsInTheTerminal() {
