@@ -221,6 +221,10 @@ struct Side {
   // and whether its NMI line was high (NMI is taken on its rising edge).
   DeviceBus* bus = nullptr;
   MachineState* state = nullptr;
+  // The board's page flags (DeviceBus.h): a page with a flag sends that access through the
+  // bus. All clear on plain RAM, where every access is memory's. Read through Side rather
+  // than held by the loop, which has no register to spare for it.
+  const std::uint8_t* pages = nullptr;
   std::uint64_t deadline = kNever;
   bool nmiLine = false;
 };
@@ -232,6 +236,19 @@ inline constexpr std::array<std::uint8_t, 256> kPlainPages{};
 // NMI line as a request, and when the next line may rise. Out of line: between stretches
 // and after a device access only.
 [[gnu::noinline]] void lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles);
+
+// An access of the CPU through the bus: a device register (whose read may have effects),
+// ROM or empty space, at `cycles`; `step` (0: none) is the history's number of the step
+// making it, under which the device's state is noted before it changes. Whether the
+// stretch must end: a request line moved, an event came nearer, or the program starved.
+// Out of line and free of the loop's context, so that the loop keeps its registers.
+struct BusAccess {
+  std::uint8_t value;
+  bool cut;
+};
+[[gnu::noinline, gnu::cold]] BusAccess busRead(Side& side, std::uint16_t address, std::uint64_t cycles, std::uint64_t step);
+[[gnu::noinline, gnu::cold]] bool busWrite(Side& side, std::uint16_t address, std::uint8_t value, std::uint64_t cycles,
+                                std::uint64_t step);
 
 // The most cycles one instruction takes on a model: a stretch that must end by a cycle is
 // no longer than the instructions that certainly fit before it.
@@ -252,12 +269,14 @@ constexpr unsigned kMostCycles = [] {
 template <CpuModel Model, class Journal, Watch Watched>
 struct Core {
   static constexpr CpuModel kModel = Model;
+  // Boards with devices, ROM or empty space run the exact models; the teaching models run
+  // on plain RAM and pay nothing for the test of a page (which costs a loop a register it
+  // needs: a third of its speed).
+  static constexpr bool kBoards = isExact(Model);
 
   std::array<std::uint8_t, 0x10000>& memory;
   const std::array<std::uint32_t, 0x10000>& lineMap;
-  // The board's page flags (DeviceBus.h): a page with a flag sends that access through
-  // the bus. All clear on the teaching board, where every access is memory's.
-  const std::uint8_t* const pages;
+
   std::uint8_t A, B;
   std::uint16_t X, Y, PC, SP;
   std::uint8_t CCR;
@@ -276,8 +295,7 @@ struct Core {
   Journal journal;
 
   Core(MachineState& s, Side& rare, Journal j)
-      : memory(s.memory), lineMap(s.lineMap), pages(rare.bus != nullptr ? rare.bus->pageFlags() : kPlainPages.data()),
-        A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
+      : memory(s.memory), lineMap(s.lineMap), A(u8(s.A)), B(u8(s.B)), X(s.X), Y(s.Y), PC(s.PC), SP(s.SP),
         CCR(u8(s.CCR)), cycles(s.cycles), side(rare), pending(rare.pending),
         marks(UndoRecord::marks(0, s.waitingForInput && !isExact(Model), false, false, Model)),
         waitMarks(isExact(Model) ? UndoRecord::marks(0, s.waitingForInput, false, false, Model, s.stopped) &
@@ -332,7 +350,7 @@ struct Core {
         accessed(address, u8(value), true);
       }
     }
-    if ((pages[address >> 8] & kPageWrites) != 0) [[unlikely]] {
+    if (kBoards && (side.pages[address >> 8] & kPageWrites) != 0) [[unlikely]] {
       deviceWrite(address, u8(value));
       return;
     }
@@ -340,7 +358,7 @@ struct Core {
   }
   // A byte an instruction reads as data (not its opcode, operand or a vector).
   [[gnu::always_inline]] std::uint8_t load8(std::uint16_t address) {
-    if ((pages[address >> 8] & kPageReads) != 0) [[unlikely]] {
+    if (kBoards && (side.pages[address >> 8] & kPageReads) != 0) [[unlikely]] {
       const std::uint8_t value = deviceRead(address);
       if constexpr (Watched == Watch::Accesses) {
         if ((side.watching.map[address] & kWatchRead) != 0) [[unlikely]] accessed(address, value, false);
@@ -352,24 +370,14 @@ struct Core {
     }
     return memory[address];
   }
-  // An access through the bus: a device register (whose read may have effects), ROM or
-  // empty space. The device's state is noted for the history before it changes; a
-  // request line that moved, a nearer event or a starved program ends the stretch.
-  [[gnu::noinline]] std::uint8_t deviceRead(std::uint16_t address) {
-    const std::uint8_t value = side.bus->read(*side.state, address, cycles, Journal::kNotes ? side.firstStep + number() : 0);
-    afterDevice();
-    return value;
+  // An access through the bus (busRead, busWrite), which may end the stretch.
+  [[gnu::always_inline]] std::uint8_t deviceRead(std::uint16_t address) {
+    const BusAccess r = busRead(side, address, cycles, Journal::kNotes ? side.firstStep + number() : 0);
+    if (r.cut) cut();
+    return r.value;
   }
-  [[gnu::noinline]] void deviceWrite(std::uint16_t address, std::uint8_t value) {
-    side.bus->write(*side.state, address, value, cycles, Journal::kNotes ? side.firstStep + number() : 0);
-    afterDevice();
-  }
-  void afterDevice() {
-    const std::uint8_t before = pending;
-    const std::uint64_t deadline = side.deadline;
-    lookAtDevices(side, pending, cycles);
-    if (side.bus->starved()) side.events |= kStarvedEvent;
-    if (pending != before || side.deadline < deadline || (side.events & kStarvedEvent) != 0) cut();
+  [[gnu::always_inline]] void deviceWrite(std::uint16_t address, std::uint8_t value) {
+    if (busWrite(side, address, value, cycles, Journal::kNotes ? side.firstStep + number() : 0)) cut();
   }
   // An instruction that may clear I (CLI, TAP, RTI) ends the stretch while a device
   // requests an interrupt, so that the request is taken before the next instruction.

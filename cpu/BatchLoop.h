@@ -62,8 +62,10 @@ BatchResult run(MachineState& state, std::uint64_t limit, const Plan& plan, Jour
             .watching = plan.watching,
             .calls = &calls,
             .firstStep = calls.step(),
-            .dropAt = calls.dropAt()};
-  if (state.devices != nullptr && !state.devices->plain()) {
+            .dropAt = calls.dropAt(),
+            .pages = kPlainPages.data()};
+  if (Core<Model, Journal, Watched>::kBoards && state.devices != nullptr && !state.devices->plain()) {
+    side.pages = state.devices->pageFlags();
     side.bus = state.devices;
     side.state = &state;
     lookAtDevices(side, side.pending, state.cycles);

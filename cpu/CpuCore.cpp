@@ -29,6 +29,28 @@ void batch::lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycle
 
 namespace {
 
+bool afterBusAccess(batch::Side& side, std::uint64_t cycles) {
+  const std::uint8_t before = side.pending;
+  const std::uint64_t deadline = side.deadline;
+  batch::lookAtDevices(side, side.pending, cycles);
+  if (side.bus->starved()) side.events |= batch::kStarvedEvent;
+  return side.pending != before || side.deadline < deadline || (side.events & batch::kStarvedEvent) != 0;
+}
+
+}  // namespace
+
+batch::BusAccess batch::busRead(Side& side, std::uint16_t address, std::uint64_t cycles, std::uint64_t step) {
+  const std::uint8_t value = side.bus->read(*side.state, address, cycles, step);
+  return {value, afterBusAccess(side, cycles)};
+}
+
+bool batch::busWrite(Side& side, std::uint16_t address, std::uint8_t value, std::uint64_t cycles, std::uint64_t step) {
+  side.bus->write(*side.state, address, value, cycles, step);
+  return afterBusAccess(side, cycles);
+}
+
+namespace {
+
 constexpr std::size_t kBreakpointWords = 0x10000 / 64;
 
 // The map of a batch without stops: never written.

@@ -25,6 +25,10 @@ Debugger::~Debugger() {
 
 bool Debugger::setBoard(const Board& board, std::string& error) {
   auto bus = std::make_unique<DeviceBus>(board);
+  if (bus->error().empty() && !bus->plain() && (board.anyCpu || !isExact(board.cpu))) {
+    error = "the board " + board.name + " has devices, ROM or empty space: it names an exact CPU (mc6800 or mc68hc11)";
+    return false;
+  }
   if (!bus->error().empty()) {
     error = bus->error();
     return false;
@@ -497,6 +501,8 @@ void Debugger::passTimeTo(std::uint64_t cycles) {
 }
 
 void Debugger::setModel(CpuModel model) {
+  // A board that names its chip keeps it.
+  if (!bus_->board().anyCpu) return;
   outside([&](auto) { state_.cpuModel = model; });
 }
 

@@ -213,7 +213,8 @@ class Debugger {
   // A machine waiting in WAI or STOP until an interrupt: its clock runs on to `cycles`
   // (no earlier than it is), and the machine goes on waiting.
   void passTimeTo(std::uint64_t cycles);
-  // The CPU box changed the model between two instructions.
+  // The CPU box changed the model between two instructions (not on a board that names its
+  // chip).
   void setModel(CpuModel model);
 
   // --- history ---------------------------------------------------------------------------
