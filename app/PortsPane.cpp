@@ -52,6 +52,8 @@ void PortBit::showPin(bool output, bool level) {
 void PortBit::describe() {
   const QString kind = output_ ? QStringLiteral("LED") : QStringLiteral("switch");
   setAccessibleName(QStringLiteral("%1 %2").arg(name_, kind));
+  // A switch's state is its checked state; an LED says its level.
+  setAccessibleDescription(!output_ ? QString() : level_ ? QStringLiteral("lit, 1") : QStringLiteral("dark, 0"));
   setToolTip(output_ ? QStringLiteral("%1: an output, driven by the chip").arg(name_)
                      : QStringLiteral("%1: an input; click to switch it between 1 (up) and 0 (down)").arg(name_));
 }
@@ -141,7 +143,7 @@ void PortsPane::build(const std::vector<PortView>& ports) {
     for (int bit = 0; bit < kPins; ++bit) {
       auto* b = new PortBit(QStringLiteral("%1 bit %2").arg(name).arg(bit), this);
       grid_->addWidget(b, gridRow, kFirstPinColumn + (kPins - 1 - bit), Qt::AlignCenter);
-      connect(b, &QAbstractButton::clicked, this, [this, p, b] { flip(p, b); });
+      connect(b, &QAbstractButton::clicked, this, [this, p] { flip(p); });
       row.pins.push_back(b);
     }
     for (int line = 0; line < kLines; ++line) {
@@ -153,7 +155,7 @@ void PortsPane::build(const std::vector<PortView>& ports) {
       }
       auto* b = new PortBit(QStringLiteral("%1 %2").arg(name, lname), this);
       grid_->addWidget(b, gridRow, kFirstLineColumn + line, Qt::AlignCenter);
-      connect(b, &QAbstractButton::clicked, this, [this, p, b] { flip(p, b); });
+      connect(b, &QAbstractButton::clicked, this, [this, p] { flip(p); });
       row.lines.push_back(b);
     }
     rows_.push_back(std::move(row));
@@ -191,7 +193,7 @@ void PortsPane::show(const std::vector<PortView>& ports) {
   }
 }
 
-void PortsPane::flip(std::size_t port, PortBit*) {
+void PortsPane::flip(std::size_t port) {
   // Every switch of the port as it is set now; an output's switch waits for the pin to be
   // an input again.
   if (port >= rows_.size() || !switched_) return;

@@ -49,7 +49,7 @@ class PortsPane : public QWidget {
     std::vector<PortBit*> lines;
   };
   void build(const std::vector<PortView>& ports);
-  void flip(std::size_t port, PortBit* bit);
+  void flip(std::size_t port);
 
   QGridLayout* grid_;
   std::vector<Row> rows_;

@@ -54,7 +54,6 @@ class TerminalPane : public QAbstractScrollArea {
   void fitFont();
   void updateScrollBars(bool followEnd);
   [[nodiscard]] int firstShownLine() const;
-  [[nodiscard]] QSize cell() const { return cell_; }
 
   TerminalScreen screen_;
   QFont font_;
