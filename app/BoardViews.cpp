@@ -95,6 +95,10 @@ bool BoardViews::choose(const QString& given) {
                                     : QStringLiteral("The board %1 has its own CPU").arg(QString::fromStdString(found->name)));
   showTabsOfBoard();
   if (window_.afterChange) window_.afterChange();
+  if (window_.say && !found->description.empty()) {
+    window_.say(QStringLiteral("Board %1: %2").arg(QString::fromStdString(found->name),
+                                                   QString::fromStdString(found->description)));
+  }
   refresh();
   return true;
 }
