@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "board/BoardFile.h"
+#include "board/BoardRegistry.h"
 
 namespace tavrin {
 
@@ -26,7 +26,7 @@ bool namesFile(const QString& value) {
 }  // namespace
 
 BoardBox::BoardBox(QWidget* parent) : ShortNameBox(parent) {
-  for (const Board& board : builtInBoards()) {
+  for (const board::BoardSummary& board : board::builtInBoards()) {
     const QString name = QString::fromStdString(board.name);
     addItem(name, name);
     setItemData(count() - 1, QString::fromStdString(board.description), Qt::ToolTipRole);

@@ -10,7 +10,7 @@
 #include "app/BoardBox.h"
 #include "app/PortsPane.h"
 #include "app/TerminalPane.h"
-#include "board/BoardFile.h"
+#include "board/BoardRegistry.h"
 #include "workbench/Workbench.h"
 
 namespace tavrin {
@@ -81,7 +81,7 @@ bool BoardViews::choose(const QString& given) {
   const QString value = BoardBox::normalised(given);
   if (window_.endRun) window_.endRun();
   std::string error;
-  const std::optional<Board> found = findBoard(value.toStdString(), error);
+  const std::optional<Board> found = board::findBoard(value.toStdString(), error);
   if (!found || !workbench_.setBoard(*found, error)) {
     if (window_.say) window_.say(QStringLiteral("Board %1 not chosen: %2").arg(value, QString::fromStdString(error)));
     box_->setChoice(current_);
