@@ -11,6 +11,8 @@
 
 #include "cpu/CpuCore.h"
 #include "cpu/History.h"
+#include "machine/DeviceBus.h"
+#include "machine/SerialLine.h"
 
 using namespace tavrin;
 
@@ -104,6 +106,59 @@ void batchWatching(benchmark::State& bench, CpuModel model, Watched what, bool r
   bench.SetItemsProcessed(bench.iterations() * kPerIteration);
 }
 
+// The 6800 kit's console: an MC6850 at $8004 (mirrored every $40 up to $8FFF) on a board of
+// RAM. The program sets it up and then polls it: for a byte that never comes, or to send one
+// character after another, as a monitor's INEEE and OUTEEE do. Board batches of the MC6800
+// through the device bus, plain and recorded.
+// receive: LDAA #$03 / STAA $8004 / LDAA #$15 / STAA $8004 / loop: LDAA $8004 / ASRA / BCC loop
+// send:    (the same set-up) / loop: LDAB $8004 / ASRB / ASRB / BCC loop / STAA $8005 / INCA / BRA loop
+constexpr std::initializer_list<std::uint8_t> kAciaSetUp = {0x86, 0x03, 0xB7, 0x80, 0x04, 0x86, 0x15, 0xB7, 0x80, 0x04};
+constexpr std::initializer_list<std::uint8_t> kPollReceive = {0xB6, 0x80, 0x04, 0x47, 0x24, 0xFA};
+constexpr std::initializer_list<std::uint8_t> kPollSend = {0xF6, 0x80, 0x04, 0x57, 0x57, 0x24, 0xF9,
+                                                           0xB7, 0x80, 0x05, 0x4C, 0x20, 0xF3};
+
+void batchOnTheKit(benchmark::State& bench, std::initializer_list<std::uint8_t> loop, bool record) {
+  Board board;
+  board.name = "bench";
+  board.cpu = CpuModel::MC6800;
+  board.ranges.push_back({0x0000, 0x7FFF, MemoryKind::Ram, {}});
+  board.ranges.push_back({0xF000, 0xFFFF, MemoryKind::Ram, {}});
+  DeviceSpec acia;
+  acia.kind = "mc6850";
+  acia.name = "console";
+  acia.base = 0x8004;
+  acia.mirrorEvery = 0x40;
+  acia.mirrorLast = 0x8FFF;
+  acia.console = true;
+  board.devices.push_back(acia);
+  DeviceBus bus(board);
+  std::vector<std::uint8_t> code(kAciaSetUp);
+  code.insert(code.end(), loop.begin(), loop.end());
+  auto state = std::make_unique<MachineState>();
+  state->devices = &bus;
+  bus.layOut(*state);
+  std::uint16_t a = 0x0100;
+  for (std::uint8_t b : code) state->memory[a++] = b;
+  state->memory[0xFFFE] = 0x01;
+  state->memory[0xFFFF] = 0x00;
+  state->cpuModel = CpuModel::MC6800;
+  state->reset();
+  CpuCore cpu(*state);
+  History history;
+  for (auto _ : bench) {
+    if (history.steps() > 8'000'000 || bus.console()->sent().size() > 50'000'000) {
+      bench.PauseTiming();
+      history.clear();
+      bus.forgetNotes();
+      bus.console()->clear();
+      bench.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(record ? cpu.run(kPerIteration, {}, history) : cpu.run(kPerIteration, {}));
+  }
+  bench.SetItemsProcessed(bench.iterations() * kPerIteration);
+  state->devices = nullptr;
+}
+
 constexpr Watched kConditionA{{BreakCondition::AccumulatorA, 0x55}, WatchAccess::Write};
 constexpr Watched kConditionB{{BreakCondition::AccumulatorB, 0x55}, WatchAccess::Write};
 constexpr Watched kConditionX{{BreakCondition::XRegister, 0x3000}, WatchAccess::Write};
@@ -127,6 +182,9 @@ BENCHMARK_CAPTURE(batchRecorded, arithmetic_M6811, CpuModel::M6811, kArithmetic)
 BENCHMARK_CAPTURE(batchRecorded, memoryHeavy_M6800, CpuModel::M6800, kMemoryHeavy);
 BENCHMARK_CAPTURE(batchRecorded, memoryHeavy_M6811, CpuModel::M6811, kMemoryHeavy);
 
+BENCHMARK_CAPTURE(batchOnTheKit, pollReceive_MC6800, kPollReceive, false);
+BENCHMARK_CAPTURE(batchOnTheKit, pollSend_MC6800, kPollSend, false);
+BENCHMARK_CAPTURE(batchOnTheKit, pollReceive_recorded_MC6800, kPollReceive, true);
 BENCHMARK_CAPTURE(batchWatching, conditionA_M6811, CpuModel::M6811, kConditionA, false);
 BENCHMARK_CAPTURE(batchWatching, conditionB_M6811, CpuModel::M6811, kConditionB, false);
 BENCHMARK_CAPTURE(batchWatching, conditionX_M6811, CpuModel::M6811, kConditionX, false);

@@ -258,6 +258,8 @@ bool Debugger::clearWatchpoint(std::uint16_t address) {
 BatchResult Debugger::execute(std::uint64_t limit, const BatchStops& stops) {
   const BatchResult batch = recording_ ? cpu_.run(limit, stops, history_) : cpu_.run(limit, stops);
   executed_ += batch.executed;
+  // Memory shows the device registers as they are now (a byte may have arrived).
+  if (!bus_->plain()) bus_->mirror(state_, state_.cycles);
   // The call stack's notes reach no further back than the history.
   if (recording_) {
     cpu_.callStack().keepLast(history_.steps());
@@ -390,11 +392,13 @@ void Debugger::outside(Change&& change) {
   if (!recording_) {
     change([](std::uint16_t) {});
     calls.moved(state_.SP, 0, false);
+    if (!bus_->plain()) bus_->mirror(state_, state_.cycles);
     return;
   }
   const std::uint64_t steps = history_.steps();
   history_.begin(state_);
   change([this](std::uint16_t address) { history_.noteWrite(address, state_.memory[address]); });
+  if (!bus_->plain()) bus_->mirror(state_, state_.cycles);
   // A change a device took is a step even when no byte or register shows it.
   if (typedChange_) {
     history_.end(state_);

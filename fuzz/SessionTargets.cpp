@@ -12,6 +12,7 @@
 #include "exercise/CaseRun.h"
 #include "exercise/ExerciseReader.h"
 #include "fuzz/FuzzTargets.h"
+#include "machine/SerialLine.h"
 #include "tests/support/MachineSnapshot.h"
 
 namespace tavrin::fuzz {
@@ -43,8 +44,39 @@ class Bytes {
 struct Kept {
   test::Snapshot machine;
   std::uint64_t steps;
-  std::vector<CallFrame> calls;  // the call stack then
+  std::vector<CallFrame> calls;   // the call stack then
+  std::vector<std::uint8_t> devices;  // every device's state then
+  std::string sent;                   // what the console had sent
 };
+
+std::vector<std::uint8_t> devicesOf(const Debugger& debugger) {
+  std::vector<std::uint8_t> out;
+  for (int i = 0; i < debugger.devices().deviceCount(); ++i) debugger.devices().device(i).save(out);
+  return out;
+}
+
+// An exact chip with a console ACIA at $8004 and a PIA at $8008 on RAM: the devices, their
+// interrupts and their notes in the history under the fuzzer.
+Board deviceBoard(CpuModel model) {
+  Board board;
+  board.name = "fuzz";
+  board.cpu = model;
+  board.ranges.push_back({0x0000, 0xFFFF, MemoryKind::Ram, {}});
+  DeviceSpec acia;
+  acia.kind = "mc6850";
+  acia.name = "console";
+  acia.base = 0x8004;
+  acia.mirrorEvery = 0x40;
+  acia.mirrorLast = 0x80FF;
+  acia.console = true;
+  acia.settings = {{"clock", 19200}};
+  DeviceSpec pia;
+  pia.kind = "mc6821";
+  pia.name = "pia";
+  pia.base = 0x8008;
+  board.devices = {acia, pia};
+  return board;
+}
 
 BreakSetting breakSettingFrom(Bytes& in) {
   const std::uint8_t kind = in.byte();
@@ -66,7 +98,10 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 4;
   if (size < kHeader) return;
   Bytes header(data, kHeader);
-  const CpuModel model = static_cast<CpuModel>(header.byte() & 3);  // the teaching models and the exact chips
+  const std::uint8_t first = header.byte();
+  const CpuModel model = static_cast<CpuModel>(first & 3);  // the teaching models and the exact chips
+  // An exact chip may sit on a board with devices; its console delivers at once or paced.
+  const bool devices = isExact(model) && (first & 4) != 0;
   const std::size_t commandBytes = std::min<std::size_t>(size - kHeader, header.byte() * 4u);
   const std::uint16_t vectors = header.word();
 
@@ -94,14 +129,23 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
   auto state = std::make_unique<MachineState>();
   state->cpuModel = model;
   Debugger debugger(*state);
+  if (devices) {
+    std::string error;
+    check(debugger.setBoard(deviceBoard(model), error));
+    debugger.devices().console()->setImmediate((first & 8) != 0);
+  }
   debugger.loadImage(*image);
+  auto sent = [&] {
+    const SerialLine* line = debugger.devices().console();
+    return line != nullptr ? line->sent() : std::string();
+  };
 
   std::vector<Kept> kept;  // the states at the starts of earlier commands, oldest first
   constexpr std::size_t kMostKept = 16;
   Bytes in(data + kHeader, commandBytes);
   while (!in.empty()) {
     if (kept.size() == kMostKept) kept.erase(kept.begin());
-    kept.push_back({test::Snapshot(*state), debugger.historySteps(), debugger.callStack()});
+    kept.push_back({test::Snapshot(*state), debugger.historySteps(), debugger.callStack(), devicesOf(debugger), sent()});
     const std::uint8_t command = in.byte();
     switch (command % 16) {
       case 0: debugger.step(); break;
@@ -114,6 +158,8 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
         while (debugger.historySteps() > earlier.steps) check(debugger.stepBack());
         check(earlier.machine == test::Snapshot(*state));
         check(earlier.calls == debugger.callStack());
+        check(earlier.devices == devicesOf(debugger));
+        check(earlier.sent == sent());
         kept.pop_back();
         break;
       }
@@ -130,9 +176,20 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
         }
         break;
       }
-      case 7: debugger.storeKey(in.byte()); break;
+      case 7:
+        if (devices) {
+          const char typed[] = {static_cast<char>(in.byte()), static_cast<char>(in.byte())};
+          debugger.typeSerial(std::string_view(typed, 2));
+        } else {
+          debugger.storeKey(in.byte());
+        }
+        break;
       case 8: {
         const std::uint8_t how = in.byte();
+        if (devices) {
+          debugger.setPortInputs(how & 1, in.byte(), how >> 1 & 3);
+          break;
+        }
         debugger.storeMouseButton((how & 1) != 0 ? MouseButton::Right : MouseButton::Left, (how & 2) != 0);
         break;
       }

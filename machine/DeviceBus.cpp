@@ -91,10 +91,11 @@ std::uint8_t DeviceBus::read(MachineState& state, std::uint16_t address, std::ui
                              std::uint64_t noteStep) {
   if (regions_[address] != Region::Device) return state.memory[address];
   const int index = deviceOf_[address] - 1;
-  if (noteStep != 0) note(index, noteStep);
+  const bool noted = noteStep != 0 && note(index, noteStep);
   Device& d = *devices_[static_cast<std::size_t>(index)];
   const std::uint8_t value = d.read(offsetOf_[address], cycle);
   state.memory[address] = d.peek(offsetOf_[address], cycle);
+  if (noted) dropIfUnchanged();
   return value;
 }
 
@@ -107,10 +108,11 @@ void DeviceBus::write(MachineState& state, std::uint16_t address, std::uint8_t v
     case Region::Device: break;
   }
   const int index = deviceOf_[address] - 1;
-  if (noteStep != 0) note(index, noteStep);
+  const bool noted = noteStep != 0 && note(index, noteStep);
   Device& d = *devices_[static_cast<std::size_t>(index)];
   d.write(offsetOf_[address], value, cycle);
   state.memory[address] = d.peek(offsetOf_[address], cycle);
+  if (noted) dropIfUnchanged();
 }
 
 void DeviceBus::layOut(MachineState& state) const {
@@ -176,27 +178,46 @@ std::optional<std::string> DeviceBus::registerName(std::uint16_t address) const 
   return std::nullopt;
 }
 
-void DeviceBus::note(int device, std::uint64_t step) {
-  for (auto it = notes_.rbegin(); it != notes_.rend() && it->step == step; ++it) {
-    if (it->device == device) return;
+bool DeviceBus::note(int device, std::uint64_t step) {
+  for (std::size_t i = notes_.size(); i > firstNote_ && notes_[i - 1].step == step; --i) {
+    if (notes_[i - 1].device == device) return false;
   }
-  Note n{step, device, {}};
-  devices_[static_cast<std::size_t>(device)]->save(n.state);
-  notes_.push_back(std::move(n));
+  notes_.push_back({step, device, noteBytes_.size()});
+  devices_[static_cast<std::size_t>(device)]->save(noteBytes_);
+  return true;
+}
+
+void DeviceBus::dropIfUnchanged() {
+  const Note& n = notes_.back();
+  scratch_.clear();
+  devices_[static_cast<std::size_t>(n.device)]->save(scratch_);
+  if (std::equal(scratch_.begin(), scratch_.end(), noteBytes_.begin() + static_cast<std::ptrdiff_t>(n.at),
+                 noteBytes_.end())) {
+    noteBytes_.resize(n.at);
+    notes_.pop_back();
+  }
 }
 
 void DeviceBus::stepBack(std::uint64_t step) {
-  while (!notes_.empty() && notes_.back().step >= step) {
+  while (notes_.size() > firstNote_ && notes_.back().step >= step) {
     const Note& n = notes_.back();
-    std::span<const std::uint8_t> in(n.state);
+    std::span<const std::uint8_t> in(noteBytes_.data() + n.at, noteBytes_.size() - n.at);
     devices_[static_cast<std::size_t>(n.device)]->restore(in);
+    noteBytes_.resize(n.at);
     notes_.pop_back();
   }
 }
 
 void DeviceBus::forgetBefore(std::uint64_t firstKept) {
-  const auto keep = std::find_if(notes_.begin(), notes_.end(), [&](const Note& n) { return n.step >= firstKept; });
-  notes_.erase(notes_.begin(), keep);
+  while (firstNote_ < notes_.size() && notes_[firstNote_].step < firstKept) ++firstNote_;
+  // The forgotten notes' room is given back once they are most of the notes.
+  if (firstNote_ > 4096 && firstNote_ * 2 > notes_.size()) {
+    const std::size_t from = firstNote_ < notes_.size() ? notes_[firstNote_].at : noteBytes_.size();
+    noteBytes_.erase(noteBytes_.begin(), noteBytes_.begin() + static_cast<std::ptrdiff_t>(from));
+    notes_.erase(notes_.begin(), notes_.begin() + static_cast<std::ptrdiff_t>(firstNote_));
+    for (Note& n : notes_) n.at -= from;
+    firstNote_ = 0;
+  }
 }
 
 }  // namespace tavrin

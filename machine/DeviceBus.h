@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -107,19 +106,27 @@ class DeviceBus {
   [[nodiscard]] const std::vector<PortRef>& ports() const { return ports_; }
 
   // --- history -----------------------------------------------------------------------
-  // Saves the device's state under `step` unless this step saved it already.
-  void note(int device, std::uint64_t step);
+  // Saves the device's state under `step` unless this step saved it already; whether it did.
+  bool note(int device, std::uint64_t step);
   // Undoes the notes of `step` and later (the last step was undone).
   void stepBack(std::uint64_t step);
   // Forgets notes before `firstKept`.
   void forgetBefore(std::uint64_t firstKept);
-  void forgetNotes() { notes_.clear(); }
+  void forgetNotes() {
+    notes_.clear();
+    noteBytes_.clear();
+    firstNote_ = 0;
+  }
 
  private:
+  // A device's saved state: noteBytes_ from `at`, up to the next note's (or the end).
+  // The last note, taken before an access that changed nothing of its device, goes: a
+  // program polling a status register costs the history nothing.
+  void dropIfUnchanged();
   struct Note {
     std::uint64_t step;
     int device;
-    std::vector<std::uint8_t> state;
+    std::size_t at;
   };
 
   Board board_;
@@ -133,7 +140,12 @@ class DeviceBus {
   std::vector<std::uint16_t> registerAddresses_;  // of the devices on the bus, mirrors included
   SerialLine* console_ = nullptr;
   std::vector<PortRef> ports_;
-  std::deque<Note> notes_;
+  // The notes from firstNote_ on, in the order taken; their states one after another in
+  // noteBytes_, from the first note's `at` (the bytes before it are forgotten).
+  std::vector<Note> notes_;
+  std::vector<std::uint8_t> noteBytes_;
+  std::size_t firstNote_ = 0;
+  std::vector<std::uint8_t> scratch_;
   bool plain_ = true;
   bool nmiHigh_ = false;
 };

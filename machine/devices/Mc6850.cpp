@@ -180,7 +180,11 @@ std::uint64_t Mc6850::nextEvent(std::uint64_t cycle) const {
   return next;
 }
 
-bool Mc6850::canInterrupt() const { return !held_ && (rxInterruptOn() || txInterruptOn()); }
+// A receive interrupt can still come while a byte waits or more may be typed.
+bool Mc6850::canInterrupt() const {
+  const bool mayReceive = rdrFull_ || line_.hasInput() || !line_.inputEnded();
+  return !held_ && ((rxInterruptOn() && mayReceive) || txInterruptOn());
+}
 
 bool Mc6850::starved() const {
   return line_.inputEnded() && !line_.hasInput() && !rdrFull_ && polls_ >= acia::kStarvedPolls;
@@ -209,7 +213,6 @@ void Mc6850::save(std::vector<std::uint8_t>& out) const {
   state::put8(out, flags);
   state::put64(out, shiftEnd_);
   state::put64(out, rxFreeAt_);
-  state::put(out, polls_, 4);
   const SerialLine::Mark m = line_.mark();
   state::put64(out, m.sent);
   state::put64(out, m.typed);
@@ -228,7 +231,7 @@ void Mc6850::restore(std::span<const std::uint8_t>& in) {
   tdrFull_ = (flags & 32) != 0;
   shiftEnd_ = state::get64(in);
   rxFreeAt_ = state::get64(in);
-  polls_ = static_cast<std::uint32_t>(state::get(in, 4));
+  polls_ = 0;  // the count of a wait, not the chip's: a step back starts it again
   SerialLine::Mark m;
   m.sent = state::get64(in);
   m.typed = state::get64(in);
