@@ -142,7 +142,7 @@ void EmulatorDlg::renderMemory() {
   viewText_ = ::tavrin::renderMemory(*state_, viewBase_, paneRows());
   pane_->setText(viewText_);
   pane_->setMarks(bytePositions(changedBytes_, viewBase_, paneRows()));
-  registerMarks_->show(viewBase_, paneRows());
+  registerMarks_->show(viewBase_, paneRows(), &debugger_.devices());
 }
 
 void EmulatorDlg::renderDisplay() {

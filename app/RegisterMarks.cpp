@@ -11,7 +11,10 @@ RegisterMarks::RegisterMarks(ViewPane* pane, NameOf nameOf) : QObject(pane), pan
   pane_->installEventFilter(this);
 }
 
-void RegisterMarks::show(std::uint32_t viewBase, int rows) {
+void RegisterMarks::show(std::uint32_t viewBase, int rows, const void* board) {
+  const Place place{viewBase, rows, board};
+  if (place == place_) return;
+  place_ = place;
   std::vector<std::pair<TextPosition, QString>> shown;
   const int bytes = memoryBytesShown(viewBase, rows);
   for (int offset = 0; offset < bytes; ++offset) {
@@ -30,6 +33,7 @@ void RegisterMarks::show(std::uint32_t viewBase, int rows) {
 }
 
 void RegisterMarks::clear() {
+  place_ = {};
   shown_.clear();
   pane_->setUnderlines({});
 }

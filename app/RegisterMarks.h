@@ -27,8 +27,9 @@ class RegisterMarks : public QObject {
   using NameOf = std::function<std::optional<std::string>(std::uint16_t)>;
   RegisterMarks(ViewPane* pane, NameOf nameOf);
 
-  // The dump shows `rows` rows from `viewBase`.
-  void show(std::uint32_t viewBase, int rows);
+  // The dump shows `rows` rows from `viewBase` of the board whose bus is `board`; the
+  // marks are found again only when one of them changed.
+  void show(std::uint32_t viewBase, int rows, const void* board);
   // The pane shows another view.
   void clear();
   // The tooltip's text for the byte at `position` of the pane; empty where none is.
@@ -41,6 +42,12 @@ class RegisterMarks : public QObject {
   ViewPane* pane_;
   NameOf nameOf_;
   std::vector<std::pair<TextPosition, QString>> shown_;
+  struct Place {
+    std::uint32_t viewBase = 0;
+    int rows = -1;
+    const void* board = nullptr;
+    bool operator==(const Place&) const = default;
+  } place_;
 };
 
 }  // namespace tavrin
