@@ -25,8 +25,9 @@ bool RunController::endPasses(BreakSetting setting, std::uint64_t passes, bool h
     }
   }
   remembered_ = state_.memory[setting.value];
-  // The board's ROM lies above the program's end, and a call into the monitor is no end.
-  if (state_.PC >= state_.programEnd && (state_.devices == nullptr || state_.devices->region(state_.PC) != Region::Rom)) {
+  // A call into the board's ROM (the monitor's routines) is no end of the program.
+  if (state_.PC >= state_.programEnd &&
+      (state_.devices == nullptr || state_.devices->region(state_.PC) != Region::Rom)) {
     running_ = false;
   }
   return running_;

@@ -230,6 +230,11 @@ Preparation prepareCase(Debugger& debugger, const Exercise& exercise, const Exer
   for (const MemoryBytes& m : c.memory) {
     const auto address = placeAddress(debugger, m, "memory", p.error);
     if (!address) return p;
+    // A preset over the board's ROM or empty space cannot be made: the case cannot run.
+    if (const auto refused = debugger.refusal(*address, m.bytes.size())) {
+      p.error = "memory preset: " + *refused;
+      return p;
+    }
     addresses.push_back(*address);
   }
   for (std::size_t i = 0; i < c.memory.size(); ++i) debugger.pokeBytes(addresses[i], c.memory[i].bytes);

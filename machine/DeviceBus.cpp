@@ -1,6 +1,7 @@
 #include "machine/DeviceBus.h"
 
 #include <algorithm>
+#include <string>
 
 #include "machine/MachineState.h"
 #include "machine/SerialLine.h"
@@ -36,6 +37,11 @@ DeviceBus::DeviceBus(const Board& board) : board_(board) {
                           : range.kind == MemoryKind::Rom ? Region::Rom
                                                           : Region::Unmapped;
     for (unsigned a = range.first; a <= range.last; ++a) regions_[a] = region;
+  }
+  if (board_.devices.size() > kMostDevices) {
+    error_ = "a board has at most " + std::to_string(kMostDevices) + " devices";
+    regions_.fill(Region::Ram);
+    return;
   }
   for (std::size_t i = 0; i < board_.devices.size(); ++i) {
     const DeviceSpec& spec = board_.devices[i];

@@ -46,6 +46,7 @@ class DeviceBus {
   ~DeviceBus();
 
   [[nodiscard]] const std::string& error() const { return error_; }
+  static constexpr std::size_t kMostDevices = 64;
   [[nodiscard]] const Board& board() const { return board_; }
   // For the core: a flag byte per page; all zero on a board of RAM alone.
   [[nodiscard]] const std::uint8_t* pageFlags() const { return pages_.data(); }

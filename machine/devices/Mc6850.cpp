@@ -93,7 +93,8 @@ std::uint8_t Mc6850::read(std::uint16_t offset, std::uint64_t cycle) {
     return readData();
   }
   const std::uint8_t s = statusAt(cycle);
-  if ((s & acia::RDRF) != 0) {
+  // A poll while the transmitter is busy waits for it, not for input.
+  if ((s & acia::RDRF) != 0 || (s & acia::TDRE) == 0) {
     polls_ = 0;
   } else if (polls_ < acia::kStarvedPolls) {
     ++polls_;

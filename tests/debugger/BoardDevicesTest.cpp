@@ -149,5 +149,51 @@ TEST(BoardDevices, AReceiveInterruptIsALevelAndALoopToItselfWaitsForIt) {
   EXPECT_EQ(m.line->waiting(), 0u);
 }
 
+// A paced line: each byte arrives a character time after the one before, and its receive
+// interrupt comes at the first instruction boundary after it. Long batches must take every
+// interrupt at the instruction one-instruction batches take it, with the same cycles.
+TEST(BoardDevices, LongBatchesTakeDeviceInterruptsWhereSingleStepsDo) {
+  const std::string program =
+      "        ORG $0100\n"
+      "START   LDX #$0200\n"
+      "        STX $10\n"
+      "        LDAA #$03\n"
+      "        STAA $8004\n"
+      "        LDAA #$95\n"      // receive interrupt on
+      "        STAA $8004\n"
+      "        CLI\n"
+      "COUNT   INC $20\n"        // counts while the bytes come
+      "        BNE COUNT\n"
+      "        INC $21\n"
+      "        BRA COUNT\n"
+      "HANDLER LDX $10\n"
+      "        LDAA $8005\n"
+      "        STAA 0,X\n"
+      "        INX\n"
+      "        STX $10\n"
+      "        LDAA $20\n"       // where the count was
+      "        STAA 8,X\n"
+      "        RTI\n"
+      "        ORG $FFF8\n"
+      "        FDB HANDLER\n"
+      "        END START\n";
+  AciaMachine steps(program);
+  AciaMachine batches(program);
+  for (AciaMachine* m : {&steps, &batches}) m->debugger.typeSerial("xyz");
+  constexpr int kInstructions = 20000;
+  for (int i = 0; i < kInstructions; ++i) steps.debugger.step();
+  batches.debugger.beginRun({});
+  std::uint64_t done = 0;
+  while (done < kInstructions) {
+    const SliceResult r = batches.debugger.runSlice(kInstructions - done);
+    done += r.executed;
+    ASSERT_EQ(r.reason, done < kInstructions ? StopReason::Budget : StopReason::Budget);
+  }
+  EXPECT_EQ(batches.state->memory[0x0200], 'x');
+  EXPECT_EQ(batches.state->memory[0x0202], 'z');
+  EXPECT_TRUE(stateOf(steps.debugger) == stateOf(batches.debugger))
+      << difference(Snapshot(*steps.state), Snapshot(*batches.state));
+}
+
 }  // namespace
 }  // namespace tavrin::test
