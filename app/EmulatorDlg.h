@@ -20,7 +20,9 @@
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
 // drop, Clear), EmulatorDlgConverter.cpp (the keypad) and EmulatorDlgDebug.cpp (the
 // breakpoints, Step Back, Step Over, Step Out, Run to Cursor, the marks of what a command
-// changed, values typed over the readouts, the Listing tab).
+// changed, values typed over the readouts, the Listing tab), EmulatorDlgBoard.cpp (the
+// Board box with the Terminal and Ports tabs, BoardViews.h, and the device registers'
+// marks in the Memory tab).
 
 #include <QDialog>
 #include <QElapsedTimer>

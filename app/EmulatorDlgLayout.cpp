@@ -5,10 +5,10 @@
 // keypad keeps its size.
 //
 //   +- source splitter ------------------------+  +- right column ---+
-//   | editor column      |  tab strip          |  | register panel   |
-//   |  label, CPU box    |   Memory Display .. |  | status flags     |
-//   |  source editor     |   view pane, bar    |  | base converter   |
-//   +- output splitter ------------------------+  |                  |
+//   | editor column      |  tab strip          |  | Board box        |
+//   |  label, CPU box    |   Memory Display .. |  | register panel   |
+//   |  source editor     |   view pane, bar    |  | status flags     |
+//   +- output splitter ------------------------+  | base converter   |
 //   | output pane                 | Break At   |  |                  |
 //   +------------------------------------------+  |                  |
 //   cycles            Step Back, Over, Out, To   |                  |
@@ -29,9 +29,9 @@
 
 #include <algorithm>
 
-#include "app/ControlIds.h"
 #include "app/BoardBox.h"
 #include "app/BoardViews.h"
+#include "app/ControlIds.h"
 #include "app/CpuModelBox.h"
 #include "app/DebugStrip.h"
 #include "app/EmulatorDlg.h"
