@@ -1,7 +1,9 @@
-// The window on a board: the Board box sets the machine and the CPU box, the Terminal
-// shows what the program sends through the monitor and sends what is typed, the Ports
-// tab shows the PIA's outputs as LEDs and drives its inputs from switches, and Step Back
-// takes serial output back out of the Terminal. The programs call the monitor's entry
+// The window on a board: the Board box sets the machine and the CPU box, refuses a board
+// file it cannot read and is kept per program file; the Terminal acts on the control
+// characters as a terminal does, shows what the program sends through the monitor and
+// sends what is typed; the Ports tab shows the PIA's outputs as LEDs and drives its
+// inputs from switches; Step Back takes serial output back out of the Terminal. The
+// programs call the monitor's entry
 // points by address (OUTEEE $E1D1, PDATA1 $E07E, INEEE $E1AC) and end in SWI, which
 // returns to the monitor; the kit's PIA is at $801C (ORA/DDRA), $801D (CRA), $801E
 // (ORB/DDRB), $801F (CRB), its CRx bit 2 choosing the data register over the DDR.
