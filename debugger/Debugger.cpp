@@ -109,6 +109,7 @@ void Debugger::resetMachine() {
   bus_->reset();
   state_.reset();
   startUnderMonitor();
+  if (!bus_->plain()) bus_->mirror(state_, state_.cycles);
 }
 
 void Debugger::reset() {

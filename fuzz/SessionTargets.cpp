@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,8 +20,11 @@ namespace tavrin::fuzz {
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
+// A failed check names its line, so that a finding says which property broke.
+void check(bool condition, int line = __builtin_LINE()) {
+  if (condition) return;
+  std::fprintf(stderr, "check failed at SessionTargets.cpp:%d\n", line);
+  std::abort();
 }
 
 // The input as a stream of bytes; past its end every byte reads as zero.
@@ -156,6 +160,9 @@ void debugSession(const std::uint8_t* data, std::size_t size) {
         const Kept& earlier = kept.back();
         check(debugger.historySteps() >= earlier.steps);
         while (debugger.historySteps() > earlier.steps) check(debugger.stepBack());
+        if (!(earlier.machine == test::Snapshot(*state))) {
+          std::fprintf(stderr, "%s\n", test::difference(earlier.machine, test::Snapshot(*state)).c_str());
+        }
         check(earlier.machine == test::Snapshot(*state));
         check(earlier.calls == debugger.callStack());
         check(earlier.devices == devicesOf(debugger));
