@@ -306,7 +306,9 @@ struct Core {
 
   // The marks before the first instruction of a stretch, and the interrupt entry.
   [[gnu::always_inline]] unsigned openingMarks() const {
-    return marks | waitMarks | pending | (dirty() ? UndoRecord::kDisplayDirtyMark : 0);
+    // A device's request is a level the devices give again, not a mark (its bit is the
+    // marks' kStoppedMark).
+    return marks | waitMarks | (pending & (kNmiPending | kIrqPending)) | (dirty() ? UndoRecord::kDisplayDirtyMark : 0);
   }
 
   // The display's mark after the last instruction (as it was when none executed).

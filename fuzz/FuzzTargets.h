@@ -39,4 +39,9 @@ void consoleSession(const std::uint8_t* data, std::size_t size);
 // name its files) and short step limits. Only the documented exit statuses may come out.
 void parseAndRunOptions(const std::uint8_t* data, std::size_t size);
 
+// Reads the bytes up to the first zero byte as a board file whose ROM files all hold the
+// rest: the reader must refuse with a message naming the file, and a board it reads must
+// make a bus without a fault.
+void readBoardFile(const std::uint8_t* data, std::size_t size);
+
 }  // namespace tavrin::fuzz

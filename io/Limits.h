@@ -33,4 +33,10 @@ inline constexpr Limit kImageLimit{kImageBytes, "a memory image has exactly 6553
 inline constexpr std::size_t kMostExerciseFileBytes = std::size_t{256} << 20;
 inline constexpr Limit kExerciseFileLimit{kMostExerciseFileBytes, "an exercise file has at most 256 MiB"};
 
+// A board file (board/BoardFile.h): a few dozen lines; far more is no board.
+inline constexpr Limit kBoardFileLimit{std::size_t{1} << 20, "a board file has at most 1 MiB"};
+
+// A board's ROM file, an assembly source or S-records: as long as a source may be.
+inline constexpr Limit kRomFileLimit{kMostSourceBytes, "a ROM file has at most 4 MiB"};
+
 }  // namespace tavrin::io

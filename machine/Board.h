@@ -40,6 +40,11 @@ struct DeviceSpec {
   std::uint16_t base = 0;
   std::uint16_t mirrorEvery = 0;
   std::uint16_t mirrorLast = 0;
+  // The device with its mirrors repeats again every `blockEvery` bytes up to `blockLast`
+  // when the board decodes its whole I/O block with fewer lines still (0: no repeats):
+  // an ACIA decoded by A0 in a slot of four bytes, in a block decoded by A2-A5 alone.
+  std::uint16_t blockEvery = 0;
+  std::uint16_t blockLast = 0;
   InterruptLine line = InterruptLine::Irq;
   // The serial device the Terminal and the runner's standard streams talk to.
   bool console = false;
@@ -53,6 +58,24 @@ struct DeviceSpec {
     return std::nullopt;
   }
 };
+
+// Calls f(address, offset) for every address at which a device of `size` bytes of
+// registers answers, mirrors and repeats included, each address at most once when the
+// mirrors are at least `size` apart and the repeats at least the mirrored span apart.
+template <typename F>
+void forEachDeviceAddress(const DeviceSpec& spec, unsigned size, F&& f) {
+  const unsigned every = spec.mirrorEvery == 0 ? 0x10000u : spec.mirrorEvery;
+  const unsigned last = spec.mirrorEvery == 0 ? spec.base + size - 1 : spec.mirrorLast;
+  const unsigned blockEvery = spec.blockEvery == 0 ? 0x10000u : spec.blockEvery;
+  const unsigned blockLast = spec.blockEvery == 0 ? spec.base : spec.blockLast;
+  for (unsigned block = 0; spec.base + block <= blockLast && spec.base + block <= 0xFFFF; block += blockEvery) {
+    for (unsigned copy = spec.base; copy <= last && copy + block <= 0xFFFF; copy += every) {
+      for (unsigned k = 0; k < size && copy + block + k <= 0xFFFF; ++k) {
+        f(static_cast<std::uint16_t>(copy + block + k), static_cast<std::uint16_t>(k));
+      }
+    }
+  }
+}
 
 // A documented entry point of the monitor, for the Memory view, the disassembly and the
 // guide: a JSR to it does what the monitor's routine does.

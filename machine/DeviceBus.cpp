@@ -55,19 +55,14 @@ DeviceBus::DeviceBus(const Board& board) : board_(board) {
       console_ = nullptr;
       return;
     }
-    const unsigned size = device->size();
-    const unsigned every = spec.mirrorEvery == 0 ? 0x10000u : spec.mirrorEvery;
-    const unsigned last = spec.mirrorEvery == 0 ? spec.base + size - 1 : spec.mirrorLast;
-    for (unsigned copy = spec.base; copy <= last && copy <= 0xFFFF; copy += every) {
-      for (unsigned k = 0; k < size && copy + k <= 0xFFFF; ++k) {
-        deviceOf_[copy + k] = static_cast<std::uint8_t>(i + 1);
-        offsetOf_[copy + k] = static_cast<std::uint16_t>(k);
-        if (!device->inMemory()) {
-          regions_[copy + k] = Region::Device;
-          registerAddresses_.push_back(static_cast<std::uint16_t>(copy + k));
-        }
+    forEachDeviceAddress(spec, device->size(), [&](std::uint16_t a, std::uint16_t offset) {
+      deviceOf_[a] = static_cast<std::uint8_t>(i + 1);
+      offsetOf_[a] = offset;
+      if (!device->inMemory()) {
+        regions_[a] = Region::Device;
+        registerAddresses_.push_back(a);
       }
-    }
+    });
     if (spec.console && device->serial() != nullptr && console_ == nullptr) console_ = device->serial();
     for (int p = 0; p < device->portCount(); ++p) ports_.push_back({static_cast<int>(i), p});
     devices_.push_back(std::move(device));

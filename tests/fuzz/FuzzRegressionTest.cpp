@@ -1,6 +1,7 @@
 // Replays every input kept under fuzz/regressions through the fuzz targets' bodies. An
 // input that once broke the assembler, the CPU core, the debugger, the exercise reader,
-// the runner's console or its option reader aborts this test if it ever does again.
+// the runner's console, its option reader or the board files' reader aborts this test if
+// it ever does again.
 
 #include <gtest/gtest.h>
 
@@ -50,3 +51,5 @@ TEST(FuzzRegressions, Exercise) { replay("exercise", &tavrin::fuzz::readAndCheck
 TEST(FuzzRegressions, Console) { replay("console", &tavrin::fuzz::consoleSession); }
 
 TEST(FuzzRegressions, Options) { replay("options", &tavrin::fuzz::parseAndRunOptions); }
+
+TEST(FuzzRegressions, Board) { replay("board", &tavrin::fuzz::readBoardFile); }

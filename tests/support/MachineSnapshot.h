@@ -38,12 +38,13 @@ inline std::string difference(const Snapshot& want, const Snapshot& got) {
     }
   }
   std::snprintf(buf, sizeof buf,
-                "want PC=%04X A=%02X B=%02X X=%04X Y=%04X SP=%04X CCR=%02X P=%d W=%d H=%d DD=%d CYC=%llu / "
-                "got PC=%04X A=%02X B=%02X X=%04X Y=%04X SP=%04X CCR=%02X P=%d W=%d H=%d DD=%d CYC=%llu",
+                "want PC=%04X A=%02X B=%02X X=%04X Y=%04X SP=%04X CCR=%02X P=%d W=%d H=%d DD=%d S=%d M=%d CYC=%llu / "
+                "got PC=%04X A=%02X B=%02X X=%04X Y=%04X SP=%04X CCR=%02X P=%d W=%d H=%d DD=%d S=%d M=%d CYC=%llu",
                 want.PC, want.A, want.B, want.X, want.Y, want.SP, want.CCR, want.pending, want.waiting,
-                want.halted, want.displayDirty, static_cast<unsigned long long>(want.cycles), got.PC, got.A,
-                got.B, got.X, got.Y, got.SP, got.CCR, got.pending, got.waiting, got.halted,
-                got.displayDirty, static_cast<unsigned long long>(got.cycles));
+                want.halted, want.displayDirty, want.stopped, static_cast<int>(want.model),
+                static_cast<unsigned long long>(want.cycles), got.PC, got.A, got.B, got.X, got.Y, got.SP, got.CCR,
+                got.pending, got.waiting, got.halted, got.displayDirty, got.stopped, static_cast<int>(got.model),
+                static_cast<unsigned long long>(got.cycles));
   return buf;
 }
 

@@ -1,12 +1,13 @@
 // Assembles and runs a small program on the core as the web build compiles it: through
 // the workbench as the runner does, and through the exercise checker, which reads an
-// exercise file (toml++) and writes its JSON report (nlohmann-json). Prints one line per
-// check and exits with 1 when one fails.
+// exercise file (toml++) and writes its JSON report (nlohmann-json), and the built-in
+// boards, compiled in. Prints one line per check and exits with 1 when one fails.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "board/BoardRegistry.h"
 #include "exercise/ExerciseReader.h"
 #include "exercise/ProgramCheck.h"
 #include "exercise/Report.h"
@@ -72,10 +73,20 @@ void checkExercise() {
   report(json.find("\"sum and greeting\"") != std::string::npos, "the JSON report names the case");
 }
 
+// The built-in boards come with the program: no file is read.
+void findBoards() {
+  report(tavrin::board::builtInBoards().size() >= 2, "the built-in boards are listed");
+  std::string error;
+  const auto board = tavrin::board::findBoard("teaching", error);
+  report(board && board->name == "teaching" && board->devices.size() == 2,
+         "the teaching board reads" + (error.empty() ? "" : ": " + error));
+}
+
 }  // namespace
 
 int main() {
   runOnWorkbench();
   checkExercise();
+  findBoards();
   return failures == 0 ? 0 : 1;
 }
