@@ -414,6 +414,8 @@ void Debugger::outside(Change&& change) {
 }
 
 KeyClass Debugger::storeKey(std::uint8_t virtualKey) {
+  // The key and mouse ports are the teaching machine's; another board has none there.
+  if (!bus_->board().teachingScreen) return classifyKey(virtualKey);
   KeyClass kind = KeyClass::Escape;
   outside([&](auto note) {
     note(kOtherKeyPort);
@@ -424,6 +426,7 @@ KeyClass Debugger::storeKey(std::uint8_t virtualKey) {
 }
 
 void Debugger::storeMouseButton(MouseButton button, bool down) {
+  if (!bus_->board().teachingScreen) return;
   outside([&](auto note) {
     note(kMouseColumnPort);
     note(kMouseRowPort);
@@ -432,6 +435,7 @@ void Debugger::storeMouseButton(MouseButton button, bool down) {
 }
 
 void Debugger::storePointerPosition(int x, int y, CharacterCell cell) {
+  if (!bus_->board().teachingScreen) return;
   outside([&](auto note) {
     note(kMouseColumnPort);
     note(kMouseRowPort);

@@ -125,3 +125,24 @@ TEST(BoardMemory, AProgramStartsAsTheMonitorStartsIt) {
 
 }  // namespace
 }  // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// The key and mouse ports are the teaching machine's: on another board a key or the
+// pointer stores nothing (here the ROM's mirror at $FFF0-$FFF3 keeps its bytes).
+TEST(BoardMemory, KeysAndThePointerStoreNothingOnAnotherBoard) {
+  BoardMachine m(romBoard());
+  ASSERT_TRUE(m.assemble(" ORG $0100\nS NOP\n END S\n").success);
+  const std::uint64_t steps = m.debugger.historySteps();
+  const std::uint8_t before[] = {m.state->memory[0xFFF0], m.state->memory[0xFFF1], m.state->memory[0xFFF2],
+                                 m.state->memory[0xFFF3]};
+  EXPECT_EQ(m.debugger.storeKey('A'), KeyClass::Character);
+  m.debugger.storeMouseButton(MouseButton::Left, true);
+  m.debugger.storePointerPosition(30, 40, {10, 20});
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m.state->memory[0xFFF0 + i], before[i]) << i;
+  EXPECT_EQ(m.debugger.historySteps(), steps);
+}
+
+}  // namespace
+}  // namespace tavrin::test
