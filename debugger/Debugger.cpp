@@ -57,6 +57,7 @@ std::optional<std::string> Debugger::refusal(std::uint16_t address, std::size_t 
 // --- program -------------------------------------------------------------------------------
 
 AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions options) {
+  if (bus_->region(kResetVector) != Region::Ram || bus_->board().monitor) options.presetResetVector = false;
   AssemblyResult result = tavrin::assemble(source, state_, options);
   if (result.success && !bus_->plain()) refuseOffTheMap(result);
   symbols_.clear();

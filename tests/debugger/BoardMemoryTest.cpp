@@ -104,7 +104,10 @@ TEST(BoardMemory, AProgramStartsAsTheMonitorStartsIt) {
                            0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x00};
   board.monitor = MonitorSpec{.name = "TEST", .readyAt = 0xF004, .stack = 0x7F00, .ccr = 0xD0, .returns = {0xF004}};
   BoardMachine m(board);
-  ASSERT_TRUE(m.assemble(" ORG $0100\nSTART NOP\n SWI\n END START\n").success);
+  const AssemblyResult assembled = m.assemble(" ORG $0100\nSTART NOP\n SWI\n END START\n");
+  ASSERT_TRUE(assembled.success);
+  // The vectors are ROM: the monitor starts the program, no reset vector is preset.
+  EXPECT_EQ(assembled.output.find("Reset vector"), std::string::npos) << assembled.output;
   EXPECT_EQ(m.state->memory[0x20], 0x42);  // the monitor's reset code ran
   EXPECT_EQ(m.state->PC, 0x0100);
   EXPECT_EQ(m.state->SP, 0x7F00);
