@@ -46,10 +46,12 @@ const std::array<ColourRoleEntry, static_cast<std::size_t>(ColourRole::Count)> k
     {ColourRole::BreakpointStrip, "breakpoint strip", rgb(236, 236, 236), rgb(50, 50, 50)},
     {ColourRole::DebugInk, "debugger icons", rgb(40, 70, 140), rgb(150, 180, 240)},
     {ColourRole::DebugTarget, "debugger icon targets", rgb(200, 40, 40), rgb(255, 120, 120)},
+    {ColourRole::PortLedOn, "port LED lit", rgb(215, 0, 0), rgb(255, 80, 80)},
+    {ColourRole::PortLedOff, "port LED dark", rgb(110, 110, 110), rgb(150, 150, 150)},
     {ColourRole::Window, "window", rgb(239, 239, 239), rgb(50, 50, 50)},
 }};
 
-const std::array<ColourPair, 22> kColourPairs = {{
+const std::array<ColourPair, 24> kColourPairs = {{
     {ColourRole::PaneText, ColourRole::PaneBack, true},
     {ColourRole::MarginText, ColourRole::MarginBack, true},
     {ColourRole::PcLineText, ColourRole::PcLine, true},
@@ -72,6 +74,8 @@ const std::array<ColourPair, 22> kColourPairs = {{
     {ColourRole::BreakpointDot, ColourRole::PaneBack, false},
     {ColourRole::DebugInk, ColourRole::Window, false},
     {ColourRole::DebugTarget, ColourRole::Window, false},
+    {ColourRole::PortLedOn, ColourRole::Window, false},
+    {ColourRole::PortLedOff, ColourRole::Window, false},
 }};
 
 bool ColourScheme::isDark(const QPalette& palette) {

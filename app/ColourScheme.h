@@ -51,6 +51,8 @@ enum class ColourRole : std::size_t {
   BreakpointStrip,
   DebugInk,        // the debugger strip's icons, on Window
   DebugTarget,
+  PortLedOn,       // the Ports tab: an output bit at 1 (a filled disc), on Window
+  PortLedOff,      // an output bit at 0 (a ring)
   Window,          // the typical window colour of the variant: the ground of the icons
                    // and of the address
   Count
@@ -73,7 +75,7 @@ struct ColourPair {
   ColourRole ground;
   bool text;  // text, or a mark that is not text
 };
-extern const std::array<ColourPair, 22> kColourPairs;
+extern const std::array<ColourPair, 24> kColourPairs;
 
 class ColourScheme {
  public:

@@ -62,6 +62,9 @@ enum ControlId : int {
   kNmiButton = 1060,
   kRunSpeedBox = 1061,  // Watch or Fast, beside Step and Run
   kSyntaxBox = 1070,    // Auto, Tavrin or Motorola, beside the CPU box
+  kBoardBox = 1071,     // the board the machine is
+  kTerminalPane = 1072, // the Terminal tab's console
+  kPortsPane = 1073,    // the Ports tab
 };
 
 inline QString controlName(ControlId id) { return QString::number(static_cast<int>(id)); }

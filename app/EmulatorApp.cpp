@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QSettings>
 
+#include "app/BoardViews.h"
 #include "app/ColourScheme.h"
 #include "app/EmulatorDlg.h"
 
@@ -27,6 +28,10 @@ int EmulatorApp::run() {
       QStringLiteral("A teaching environment for the Motorola 6800 and 68HC11."));
   parser.addHelpOption();
   parser.addVersionOption();
+  const QCommandLineOption board(QStringLiteral("board"),
+                                 QStringLiteral("The board to run on: a built-in board's name or a board file."),
+                                 QStringLiteral("NAME|FILE.toml"));
+  parser.addOption(board);
   parser.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("An assembly source file to open."),
                                QStringLiteral("[file]"));
@@ -40,6 +45,9 @@ int EmulatorApp::run() {
   window.show();
   // Loaded once the window is on the screen, so that a file error has a window to name.
   if (!parser.positionalArguments().isEmpty()) window.loadFile(parser.positionalArguments().first());
+  // The board of the command line over the one the file keeps; a refusal says why in the
+  // output pane.
+  if (parser.isSet(board)) window.boardViews()->choose(parser.value(board));
   window.exec();
   window.saveSettings(settings);
   return 0;

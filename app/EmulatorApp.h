@@ -1,7 +1,8 @@
 #pragma once
 
 // The application: the Qt application object and the one main window, run modally. The
-// program ends when the window closes. `tavrin FILE` opens with FILE loaded. The window
+// program ends when the window closes. `tavrin FILE` opens with FILE loaded, and
+// `--board NAME|FILE.toml` on that board rather than the one the file keeps. The window
 // opens at the size it had when it was last closed, kept with QSettings.
 
 #include <QApplication>

@@ -20,7 +20,9 @@
 // EmulatorDlgViews.cpp (the tabs and what they show), EmulatorDlgFiles.cpp (Load, Save,
 // drop, Clear), EmulatorDlgConverter.cpp (the keypad) and EmulatorDlgDebug.cpp (the
 // breakpoints, Step Back, Step Over, Step Out, Run to Cursor, the marks of what a command
-// changed, values typed over the readouts, the Listing tab).
+// changed, values typed over the readouts, the Listing tab), EmulatorDlgBoard.cpp (the
+// Board box with the Terminal and Ports tabs, BoardViews.h, and the device registers'
+// marks in the Memory tab).
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -63,6 +65,8 @@ class QTimer;
 
 namespace tavrin {
 
+class BoardBox;
+class BoardViews;
 class BreakpointStrip;
 class ConvertEdit;
 class DebugStrip;
@@ -74,6 +78,7 @@ class LineNumberEdit;
 class ListingPane;
 class CallStackPane;
 class Readout;
+class RegisterMarks;
 class RunCounter;
 class RunSpeedBox;
 class SavedSource;
@@ -150,6 +155,8 @@ class EmulatorDlg : public QDialog {
   [[nodiscard]] DebugStrip* debugStrip() const { return debugStrip_; }
   [[nodiscard]] ListingPane* listingPane() const { return listing_; }
   [[nodiscard]] WindowZoom* zoom() const { return zoom_; }
+  // The Board box, the Terminal and Ports tabs (BoardViews.h).
+  [[nodiscard]] BoardViews* boardViews() const { return boards_; }
 
   // Check Exercise...: asks for an exercise file and checks the editor's program against
   // it (EmulatorDlgExercise.cpp).
@@ -196,6 +203,8 @@ class EmulatorDlg : public QDialog {
   QWidget* buildFlags();
   QWidget* buildConverter();
   void divideSplitters();
+  // The Board box's views and their hook-up (EmulatorDlgBoard.cpp).
+  void buildBoard(BoardBox* box);
   [[nodiscard]] int sourceHandle() const;
   [[nodiscard]] int outputHandle() const;
   void connectControls();
@@ -460,6 +469,10 @@ class EmulatorDlg : public QDialog {
   std::uint16_t lastIr_ = 0;    // the IR of the last instruction of a slice
   std::uint64_t framesShown_ = 0;
   RunCounter* runCounter_ = nullptr;
+
+  // The board's box and tabs, and the device registers' marks in the Memory tab.
+  BoardViews* boards_ = nullptr;
+  RegisterMarks* registerMarks_ = nullptr;
 
   // Check Exercise.
   ExerciseCheck exerciseCheck_;

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include "app/BoardViews.h"
 #include "app/CallStackPane.h"
 #include "app/DebugStrip.h"
 #include "app/EmulatorDlg.h"
@@ -143,8 +144,9 @@ bool EmulatorDlg::startRunCommand() {
   beginCommand();
   runStartExecuted_ = debugger_.executed();
   workbench_->setBreakSetting(breakSetting());
-  // Only a Run ends in Stop's reset when it tested no Break At condition.
-  workbench_->setResetAfterUnconditionedRun(command == RunCommand::Run);
+  // Only a Run ends in Stop's reset when it tested no Break At condition; under a
+  // board's monitor it ends where the program returned to it, its output kept.
+  workbench_->setResetAfterUnconditionedRun(command == RunCommand::Run && !workbench_->board().monitor);
   bool started = false;
   switch (command) {
     case RunCommand::Run: started = workbench_->run(); break;
@@ -265,6 +267,7 @@ void EmulatorDlg::showDebugState() {
                : QStringLiteral("not known: the history holds no record of this instruction"));
   if (currentTab() == kListingTab) markListingPc();
   if (callStack_ != nullptr && callStack_->isVisible()) callStack_->refresh();
+  boards_->refresh();
 }
 
 void EmulatorDlg::markListingPc() {

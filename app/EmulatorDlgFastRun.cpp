@@ -84,7 +84,7 @@ void EmulatorDlg::runPacedPass() {
   storePointerPosition();
   const std::optional<std::uint64_t> rate = instructionsPerSecond(speedBox_->speed());
   workbench_->setPace(rate ? Pace{.mode = RunMode::Rate, .instructionsPerSecond = *rate}
-                           : Pace{.mode = RunMode::RealTime, .clockHz = kTeachingClockHz});
+                           : Pace{.mode = RunMode::RealTime, .clockHz = workbench_->board().clockHz});
   const std::uint64_t before = workbench_->commandExecuted();
   const std::optional<StopReport> end = workbench_->tick();
   noteTick(before);

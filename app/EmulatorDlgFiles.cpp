@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QScrollBar>
 
+#include "app/BoardViews.h"
 #include "app/EmulatorDlg.h"
 #include "app/FileDialogs.h"
 #include "app/RecordFile.h"
@@ -163,6 +164,7 @@ bool EmulatorDlg::saveSource() {
     return false;
   }
   fileFormat_ = format;
+  boards_->programSaved(path);
   savedSource_->markSaved(sourceText_);
   showTitle();
   // Saving is not assembling: the document's modified mark stays as it was.

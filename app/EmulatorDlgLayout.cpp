@@ -5,10 +5,10 @@
 // keypad keeps its size.
 //
 //   +- source splitter ------------------------+  +- right column ---+
-//   | editor column      |  tab strip          |  | register panel   |
-//   |  label, CPU box    |   Memory Display .. |  | status flags     |
-//   |  source editor     |   view pane, bar    |  | base converter   |
-//   +- output splitter ------------------------+  |                  |
+//   | editor column      |  tab strip          |  | Board box        |
+//   |  label, CPU box    |   Memory Display .. |  | register panel   |
+//   |  source editor     |   view pane, bar    |  | status flags     |
+//   +- output splitter ------------------------+  | base converter   |
 //   | output pane                 | Break At   |  |                  |
 //   +------------------------------------------+  |                  |
 //   cycles            Step Back, Over, Out, To   |                  |
@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+#include "app/BoardBox.h"
+#include "app/BoardViews.h"
 #include "app/ControlIds.h"
 #include "app/CpuModelBox.h"
 #include "app/DebugStrip.h"
@@ -142,7 +144,14 @@ void EmulatorDlg::buildControls() {
 
   auto* right = new QVBoxLayout;
   right->setSpacing(0);
-  right->addSpacing(units_.y(kRegisterFrameUnits.y()) - units_.y(kTabStripUnits.y()));
+  // The Board box above the registers, in the room beside the tabs.
+  auto* boardBox = new BoardBox(this);
+  name(boardBox, kBoardBox);
+  const int boardRoom = units_.y(kRegisterFrameUnits.y()) - units_.y(kTabStripUnits.y());
+  boardBox->setFixedSize(units_.toPixels(kRegisterFrameUnits).width(),
+                         std::min(boardBox->sizeHint().height(), boardRoom - units_.y(1)));
+  right->addWidget(boardBox);
+  right->addSpacing(boardRoom - boardBox->height());
   right->addWidget(buildRegisterPanel());
   right->addSpacing(units_.y(kFlagFrameUnits.y()) - units_.y(kRegisterFrameUnits.bottom() + 1));
   right->addWidget(buildFlags());
@@ -160,6 +169,7 @@ void EmulatorDlg::buildControls() {
   root->addLayout(right, 0);
 
   divideSplitters();
+  buildBoard(boardBox);
 }
 
 void EmulatorDlg::buildEditorColumn(QSplitter* splitter) {
@@ -470,6 +480,7 @@ void EmulatorDlg::saveSettings(QSettings& settings) const {
   settings.setValue(kOutputSplitKey, outputSplitter_->saveState());
   speedBox_->save(settings);
   syntaxBox_->save(settings);
+  boards_->save(settings);
 }
 
 void EmulatorDlg::restoreSettings(const QSettings& settings) {
@@ -481,6 +492,7 @@ void EmulatorDlg::restoreSettings(const QSettings& settings) {
   outputSplitter_->restoreState(settings.value(kOutputSplitKey).toByteArray());
   speedBox_->restore(settings);
   syntaxBox_->restore(settings);
+  boards_->restore(settings);
 }
 
 }  // namespace tavrin

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QTimer>
 
+#include "app/BoardViews.h"
 #include "app/DebugStrip.h"
 #include "app/EmulatorDlg.h"
 #include "app/MachineWaits.h"
@@ -38,6 +39,7 @@ void EmulatorDlg::afterSourceReplaced() {
   workbench_->replaceSource(assemblerSource(sourceText_, fileFormat_.encoding), {.syntax = syntaxBox_->syntax()});
   clearChanges();
   showDebugState();
+  boards_->programLoaded(filePath_);  // the file's board, or this one kept for it
 }
 
 bool EmulatorDlg::showAssembly(const AssemblyResult& result, bool restoreBanner) {

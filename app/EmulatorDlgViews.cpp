@@ -12,6 +12,7 @@
 
 #include "app/ColourScheme.h"
 #include "app/EmulatorDlg.h"
+#include "app/RegisterMarks.h"
 #include "app/ViewPane.h"
 #include "controls/LineNumberEdit.h"
 #include "views/DisplayView.h"
@@ -43,6 +44,7 @@ void EmulatorDlg::onTabChanged(int tab) {
   if (modified) updateData(true);
   placeViewArea(tab);
   pane_->setMarks({});
+  registerMarks_->clear();
   switch (tab) {
     case kDisplayTab:
       pane_->setCaret(std::nullopt);
@@ -140,6 +142,7 @@ void EmulatorDlg::renderMemory() {
   viewText_ = ::tavrin::renderMemory(*state_, viewBase_, paneRows());
   pane_->setText(viewText_);
   pane_->setMarks(bytePositions(changedBytes_, viewBase_, paneRows()));
+  registerMarks_->show(viewBase_, paneRows(), &debugger_.devices());
 }
 
 void EmulatorDlg::renderDisplay() {

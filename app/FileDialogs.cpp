@@ -68,6 +68,20 @@ QString FileDialogs::openExerciseName(QWidget* parent) {
   return chosen(dialog);
 }
 
+void FileDialogs::configureOpenBoard(QFileDialog& dialog) {
+  dialog.setWindowTitle(QStringLiteral("Board File"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QStringLiteral("Board Files (*.toml)"), QStringLiteral("All Files (*)")});
+  dialog.setSizeGripEnabled(true);
+}
+
+QString FileDialogs::openBoardName(QWidget* parent) {
+  QFileDialog dialog(parent);
+  configureOpenBoard(dialog);
+  return chosen(dialog);
+}
+
 QString FileDialogs::saveFileName(QWidget* parent, const QString& initialPath) {
   QFileDialog dialog(parent);
   configureSave(dialog, initialPath);

@@ -22,6 +22,8 @@ class FileDialogs {
   virtual QString saveFileName(QWidget* parent, const QString& initialPath);
   // The exercise file that "Check Exercise..." checks the program against.
   virtual QString openExerciseName(QWidget* parent);
+  // The board file that the Board box's "Other board file…" chooses.
+  virtual QString openBoardName(QWidget* parent);
   // The question before a new file is created: true for Yes.
   virtual bool confirmCreate(QWidget* parent, const QString& path);
   // A warning box naming the file and the cause.
@@ -43,6 +45,8 @@ class FileDialogs {
   static void configureSave(QFileDialog& dialog, const QString& initialPath);
   // "Exercise Files (*.toml)", " All Files (*.*)", an existing file.
   static void configureOpenExercise(QFileDialog& dialog);
+  // "Board Files (*.toml)", "All Files (*)", an existing file.
+  static void configureOpenBoard(QFileDialog& dialog);
 };
 
 }  // namespace tavrin

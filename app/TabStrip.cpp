@@ -30,19 +30,32 @@ class CornerBox : public QWidget {
   const QTabBar* tabs_;
 };
 
+// Up to this many tabs share one width; more (a board's tabs) are each as wide as their
+// caption, with half the room beside it, so that they still fit beside the address.
+constexpr int kEvenTabs = 4;
+
+int visibleTabs(const QTabBar* bar) {
+  int shown = 0;
+  for (int i = 0; i < bar->count(); ++i) shown += bar->isTabVisible(i) ? 1 : 0;
+  return shown;
+}
+
 // The application's style, with one character of room each side of a tab's caption.
 class NarrowTabStyle : public QProxyStyle {
  public:
-  explicit NarrowTabStyle(const QWidget* tabs) : tabs_(tabs) {}
+  explicit NarrowTabStyle(const QTabBar* tabs) : tabs_(tabs) {}
 
   [[nodiscard]] int pixelMetric(PixelMetric metric, const QStyleOption* option,
                                 const QWidget* widget) const override {
-    if (metric == PM_TabBarTabHSpace) return 2 * tabs_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    if (metric == PM_TabBarTabHSpace) {
+      const int room = tabs_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+      return visibleTabs(tabs_) > kEvenTabs ? room : 2 * room;
+    }
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 
  private:
-  const QWidget* tabs_;
+  const QTabBar* tabs_;
 };
 
 }  // namespace
@@ -55,6 +68,7 @@ FixedWidthTabBar::FixedWidthTabBar(QWidget* parent) : QTabBar(parent) {
 
 QSize FixedWidthTabBar::tabSizeHint(int index) const {
   QSize size = QTabBar::tabSizeHint(index);
+  if (visibleTabs(this) > kEvenTabs) return size;
   for (int i = 0; i < count(); ++i) size.setWidth(std::max(size.width(), QTabBar::tabSizeHint(i).width()));
   return size;
 }

@@ -2,7 +2,8 @@
 
 // The tab strip of the window: tabs all as wide as the widest caption, with one character
 // of room each side of it (less than most styles give, so that a fourth tab fits beside
-// the address label at the window's default size), a widget in the corner beside the
+// the address label at the window's default size; a fifth and sixth, a board's, make each
+// tab as wide as its caption with half that room), a widget in the corner beside the
 // tabs, and where a page lies inside the strip for a given size of the strip, as the
 // style lays it out.
 

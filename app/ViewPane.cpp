@@ -91,6 +91,13 @@ void ViewPane::setMarks(std::vector<TextPosition> positions) {
   for (const TextPosition& p : marks_) update(cellRect(p, kCaretColumns));
 }
 
+void ViewPane::setUnderlines(std::vector<TextPosition> positions) {
+  if (positions == underlines_) return;
+  for (const TextPosition& p : underlines_) update(cellRect(p, kCaretColumns));
+  underlines_ = std::move(positions);
+  for (const TextPosition& p : underlines_) update(cellRect(p, kCaretColumns));
+}
+
 QPoint ViewPane::textOrigin() const {
   return contentsRect().topLeft() + QPoint(kTextMargin, 0);
 }
@@ -171,6 +178,11 @@ void ViewPane::paintEvent(QPaintEvent* event) {
   }
 
   painter.setFont(font());
+  for (const TextPosition& under : underlines_) {
+    if (under.line < first || under.line > last) continue;
+    const QRect cells = cellRect(under, kCaretColumns);
+    painter.fillRect(QRect(cells.left(), cells.bottom() - 1, cells.width(), 2), textColour_);
+  }
   if (caret_ && caret_->line < lineCount()) {
     // The caret inverts its two cells.
     const QRect block = cellRect(*caret_, kCaretColumns);

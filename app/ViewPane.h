@@ -52,6 +52,9 @@ class ViewPane : public QFrame {
   [[nodiscard]] const std::vector<TextPosition>& marks() const { return marks_; }
   void setMarkColour(const QColor& colour);
   [[nodiscard]] QColor markColour() const { return markColour_; }
+  // Bytes underlined in the text colour (a board's device registers).
+  void setUnderlines(std::vector<TextPosition> positions);
+  [[nodiscard]] const std::vector<TextPosition>& underlines() const { return underlines_; }
 
   // The size of one character: its advance and the line height.
   [[nodiscard]] CharacterCell cell() const { return cell_; }
@@ -94,6 +97,7 @@ class ViewPane : public QFrame {
   bool wholePane_ = false;
   std::optional<TextPosition> caret_;
   std::vector<TextPosition> marks_;
+  std::vector<TextPosition> underlines_;
   CharacterCell cell_;
   int shownLines_ = 0;  // visibleLines() as last announced
 };

@@ -29,6 +29,9 @@ struct ControlName {
 constexpr std::array kNames = {
     ControlName{kSourceEditor, "Assembly program"},
     ControlName{kCpuBox, "CPU model"},
+    ControlName{kBoardBox, "Board"},
+    ControlName{kTerminalPane, "Terminal"},
+    ControlName{kPortsPane, "Ports"},
     ControlName{kTabStrip, "Views"},
     ControlName{kViewScrollBar, "View scroll bar"},
     ControlName{kAddressLabel, "Address"},

@@ -96,7 +96,7 @@ AssemblyResult assembleIn(SourceSyntax& rules, std::string_view source, MachineS
     result.listsSymbols = rules.listsSymbols();
     if (facts.startAddress) {
       result.startAddress = facts.startAddress;
-      if (!facts.writesResetVector) {
+      if (!facts.writesResetVector && options.presetResetVector) {
         // A program that leaves the reset vector alone starts where it says it starts,
         // not at $0000 in empty memory.
         state.write16(kResetVector, *facts.startAddress);

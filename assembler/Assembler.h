@@ -40,6 +40,9 @@ struct AssemblyOptions {
   // The caller named a teaching model (--cpu 6811, cpu = "6811"): a Motorola-syntax
   // source runs on it. Otherwise Motorola syntax runs on the exact model of the family.
   bool teachingModelNamed = false;
+  // A program that writes no reset vector gets its start address there. Off on a board
+  // whose vectors are ROM, where the monitor starts the program.
+  bool presetResetVector = true;
 };
 
 // A report that did not end the assembly.

@@ -57,6 +57,7 @@ std::optional<std::string> Debugger::refusal(std::uint16_t address, std::size_t 
 // --- program -------------------------------------------------------------------------------
 
 AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions options) {
+  if (bus_->region(kResetVector) != Region::Ram || bus_->board().monitor) options.presetResetVector = false;
   AssemblyResult result = tavrin::assemble(source, state_, options);
   if (result.success && !bus_->plain()) refuseOffTheMap(result);
   symbols_.clear();
@@ -414,6 +415,8 @@ void Debugger::outside(Change&& change) {
 }
 
 KeyClass Debugger::storeKey(std::uint8_t virtualKey) {
+  // The key and mouse ports are the teaching machine's; another board has none there.
+  if (!bus_->board().teachingScreen) return classifyKey(virtualKey);
   KeyClass kind = KeyClass::Escape;
   outside([&](auto note) {
     note(kOtherKeyPort);
@@ -424,6 +427,7 @@ KeyClass Debugger::storeKey(std::uint8_t virtualKey) {
 }
 
 void Debugger::storeMouseButton(MouseButton button, bool down) {
+  if (!bus_->board().teachingScreen) return;
   outside([&](auto note) {
     note(kMouseColumnPort);
     note(kMouseRowPort);
@@ -432,6 +436,7 @@ void Debugger::storeMouseButton(MouseButton button, bool down) {
 }
 
 void Debugger::storePointerPosition(int x, int y, CharacterCell cell) {
+  if (!bus_->board().teachingScreen) return;
   outside([&](auto note) {
     note(kMouseColumnPort);
     note(kMouseRowPort);

@@ -194,6 +194,7 @@ class Debugger {
 
   // --- changes from outside the CPU, each a step of the history --------------------------
 
+  // The teaching machine's key and mouse ports; on another board nothing is stored.
   KeyClass storeKey(std::uint8_t virtualKey);
   void storeMouseButton(MouseButton button, bool down);
   // The character cell under a pointer at view-pane pixel (x, y), in bits 6..0 of 0xFFF2

@@ -50,6 +50,7 @@ class ScriptedFileDialogs : public FileDialogs {
   QString openPath;
   QString savePath;
   QString exercisePath;
+  QString boardPath;
   QString offeredSavePath;  // what Save pre-filled
   QStringList errors;
   // The answer to "Save changes to NAME?", and the names it was asked for.
@@ -62,6 +63,7 @@ class ScriptedFileDialogs : public FileDialogs {
     return savePath;
   }
   QString openExerciseName(QWidget*) override { return exercisePath; }
+  QString openBoardName(QWidget*) override { return boardPath; }
   void showFileError(QWidget*, const QString& message) override { errors << message; }
   SaveChoice askSaveChanges(QWidget*, const QString& name) override {
     saveQuestions << name;

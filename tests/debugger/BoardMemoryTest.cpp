@@ -104,7 +104,10 @@ TEST(BoardMemory, AProgramStartsAsTheMonitorStartsIt) {
                            0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x00};
   board.monitor = MonitorSpec{.name = "TEST", .readyAt = 0xF004, .stack = 0x7F00, .ccr = 0xD0, .returns = {0xF004}};
   BoardMachine m(board);
-  ASSERT_TRUE(m.assemble(" ORG $0100\nSTART NOP\n SWI\n END START\n").success);
+  const AssemblyResult assembled = m.assemble(" ORG $0100\nSTART NOP\n SWI\n END START\n");
+  ASSERT_TRUE(assembled.success);
+  // The vectors are ROM: the monitor starts the program, no reset vector is preset.
+  EXPECT_EQ(assembled.output.find("Reset vector"), std::string::npos) << assembled.output;
   EXPECT_EQ(m.state->memory[0x20], 0x42);  // the monitor's reset code ran
   EXPECT_EQ(m.state->PC, 0x0100);
   EXPECT_EQ(m.state->SP, 0x7F00);
@@ -121,6 +124,27 @@ TEST(BoardMemory, AProgramStartsAsTheMonitorStartsIt) {
   m.debugger.setEntry(0x0101);
   m.debugger.reset();
   EXPECT_EQ(m.state->PC, 0x0101);
+}
+
+}  // namespace
+}  // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// The key and mouse ports are the teaching machine's: on another board a key or the
+// pointer stores nothing (here the ROM's mirror at $FFF0-$FFF3 keeps its bytes).
+TEST(BoardMemory, KeysAndThePointerStoreNothingOnAnotherBoard) {
+  BoardMachine m(romBoard());
+  ASSERT_TRUE(m.assemble(" ORG $0100\nS NOP\n END S\n").success);
+  const std::uint64_t steps = m.debugger.historySteps();
+  const std::uint8_t before[] = {m.state->memory[0xFFF0], m.state->memory[0xFFF1], m.state->memory[0xFFF2],
+                                 m.state->memory[0xFFF3]};
+  EXPECT_EQ(m.debugger.storeKey('A'), KeyClass::Character);
+  m.debugger.storeMouseButton(MouseButton::Left, true);
+  m.debugger.storePointerPosition(30, 40, {10, 20});
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m.state->memory[0xFFF0 + i], before[i]) << i;
+  EXPECT_EQ(m.debugger.historySteps(), steps);
 }
 
 }  // namespace
