@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "assembler/Assembler.h"
+#include "board/BoardRegistry.h"
 #include "cli/FileIo.h"
 #include "cli/Text.h"
 #include "debugger/Debugger.h"
@@ -125,6 +126,16 @@ int runDisasm(const Options& o, std::ostream& out, std::ostream& err) {
   const std::uint32_t to = o.to.value_or(0xFFFF);
   for (std::uint32_t address = *o.from; address <= to; address += length) {
     out << disassemblyLine(*state, static_cast<std::uint16_t>(address), length) << '\n';
+  }
+  return kExitOk;
+}
+
+int runBoards(std::ostream& out) {
+  const std::vector<board::BoardSummary> boards = board::builtInBoards();
+  std::size_t width = 0;
+  for (const board::BoardSummary& b : boards) width = std::max(width, b.name.size());
+  for (const board::BoardSummary& b : boards) {
+    out << b.name << std::string(width - b.name.size() + 2, ' ') << b.description << '\n';
   }
   return kExitOk;
 }

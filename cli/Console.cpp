@@ -16,6 +16,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Numbers.h"
 #include "cli/Program.h"
+#include "cli/SerialText.h"
 #include "cli/Text.h"
 #include "cli/WatchText.h"
 #include "debugger/BreakText.h"
@@ -65,7 +66,7 @@ struct LineError {
 
 enum class Verb {
   Step, Back, Over, Out, Run, To, Cond, Break, Delete, Breaks, Watch, Unwatch, Stack, Regs, Mem, Disasm, Set,
-  Poke, Key, Irq, Nmi, Cycles, Reset, Quit,
+  Poke, Key, Irq, Nmi, Cycles, Reset, Quit, Serial, Send,
 };
 
 struct VerbEntry {
@@ -84,6 +85,7 @@ constexpr VerbEntry kVerbs[] = {
     {"key", 3, Verb::Key, 1},      {"irq", 3, Verb::Irq, 0},       {"nmi", 3, Verb::Nmi, 0},
     {"cycles", 6, Verb::Cycles, 0}, {"reset", 5, Verb::Reset, 0},  {"quit", 1, Verb::Quit, 0},
     {"watch", 5, Verb::Watch, 2},  {"unwatch", 7, Verb::Unwatch, 1}, {"stack", 5, Verb::Stack, 0},
+    {"serial", 6, Verb::Serial, 0}, {"send", 4, Verb::Send, 0},
 };
 
 const VerbEntry* verbNamed(std::string_view word) {
@@ -113,6 +115,11 @@ class Console {
       const VerbEntry* entry = verbNamed(w.front());
       if (entry == nullptr) throw LineError{"unknown command '" + std::string(w.front()) + "'"};
       const std::vector<std::string_view> args(w.begin() + 1, w.end());
+      // send takes the rest of the line as it is, blanks included.
+      if (entry->verb == Verb::Send) {
+        send(restOfLine(line, w.front()));
+        return true;
+      }
       if (args.size() > entry->maxArguments) {
         throw LineError{std::string(entry->name) +
                         (entry->maxArguments == 0 ? " takes no arguments"
@@ -189,6 +196,14 @@ class Console {
     return location(needed(args, 0, std::string(verb) + " needs " + what));
   }
 
+  // The text after `verb` and the blanks that follow it, without a trailing CR.
+  static std::string_view restOfLine(std::string_view line, std::string_view verb) {
+    std::string_view rest = line.substr(static_cast<std::size_t>(verb.data() + verb.size() - line.data()));
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    return rest;
+  }
+
   // --- the commands -------------------------------------------------------------------------
 
   bool execute(Verb verb, const std::vector<std::string_view>& args) {
@@ -230,6 +245,8 @@ class Console {
         bench_.stopAndReset();
         printState();
         break;
+      case Verb::Serial: serial(); break;
+      case Verb::Send: break;  // answered before the arguments are counted
       case Verb::Quit: return false;
     }
     return true;
@@ -269,6 +286,8 @@ class Console {
     request.breakAt = breakAt_;
     request.maxSteps = limit;
     request.cancel = limits_.interrupt;
+    // What send typed is all the console gets: a program waiting for more stops the command.
+    request.serialIn = std::string();
     bench_.setRequest(std::move(request));
     const StopReport report = std::invoke(begin, bench_) ? bench_.finish() : bench_.lastReport();
     if (report.kind == StopKind::Watchpoint) {
@@ -293,6 +312,8 @@ class Console {
         return "stopped: waiting for a key (key C stores one)";
       case StopKind::UndefinedOpcode: return stoppedText(RunEnd::Undefined, s_, breakAt_);
       case StopKind::TargetReached: return "stopped: there";
+      case StopKind::ReturnedToMonitor: return stoppedText(RunEnd::MonitorReturn, s_, breakAt_);
+      case StopKind::SerialStarved: return "stopped: waiting for serial input (send TEXT types some)";
       case StopKind::StoppedAndReset:
       case StopKind::AssemblyFailed:
       case StopKind::Watchpoint:
@@ -464,8 +485,38 @@ class Console {
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
+    if (const auto why = debugger_.refusal(at, bytes.size())) throw LineError{"poke " + std::string(text) + ": " + *why};
     debugger_.pokeBytes(at, bytes);
     printMemoryRows(s_, at, static_cast<std::uint32_t>(bytes.size()), out_);
+  }
+
+  void needConsole() const {
+    if (debugger_.devices().console() == nullptr) {
+      throw LineError{"the board " + debugger_.board().name + " has no serial console"};
+    }
+  }
+
+  // What the program sent to the console so far, its line breaks as a terminal shows them.
+  void serial() {
+    needConsole();
+    const std::string text = serialForTerminal(bench_.serialSent());
+    if (text.empty()) {
+      out_ << "nothing sent\n";
+      return;
+    }
+    out_ << text;
+    if (text.back() != '\n') out_ << '\n';
+  }
+
+  // Types TEXT at the console; the program receives it when it reads.
+  void send(std::string_view text) {
+    needConsole();
+    if (text.empty()) throw LineError{"send needs TEXT (\\n is Enter, \\xNN a byte, \\\\ a backslash)"};
+    std::string why;
+    const std::optional<std::string> bytes = serialBytesOf(text, why);
+    if (!bytes) throw LineError{"send " + std::string(text) + ": " + why};
+    bench_.typeSerial(*bytes);
+    out_ << "typed " << bytes->size() << (bytes->size() == 1 ? " byte\n" : " bytes\n");
   }
 
   // A letter or digit stands for its key; anything longer is a virtual-key code.

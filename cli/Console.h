@@ -7,7 +7,9 @@
 // the word works too): s[tep] [N], b[ack] [N], o[ver], out, r[un] [MAX], to LOCATION,
 // cond COND=VALUE|off, br[eak] LOCATION, del[ete] LOCATION|all, breaks, regs,
 // mem ADDR [LEN], dis[asm] [ADDR] [N], set REG=VALUE, poke ADDR=BYTE[,BYTE...], key C, irq,
-// nmi, cycles, reset, q[uit]. A LOCATION is an address or :LINE, a 1-based source line; an
+// nmi, cycles, serial, send TEXT, reset, q[uit]. On a board with a serial console, send types
+// the rest of its line at the console (\n is Enter, \xNN a byte, \\ a backslash) and
+// serial prints what the program sent so far. A LOCATION is an address or :LINE, a 1-based source line; an
 // address is a number in the assembler's notations or a label of the program. Blank lines
 // and lines starting with '#' are skipped.
 //

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "board/BoardRegistry.h"
 #include "cli/Numbers.h"
+#include "cli/SerialText.h"
 #include "cli/Text.h"
 #include "cli/WatchText.h"
 #include "debugger/BreakText.h"
@@ -16,26 +18,31 @@ namespace tavrin::cli {
 const char* const kUsage =
     "usage:\n"
     "  tavrin-cli asm    [--cpu 6800|6811|mc6800|mc68hc11] [--listing] [--image OUT] [--srec OUT] FILE\n"
-    "  tavrin-cli run    [--cpu 6800|6811|mc6800|mc68hc11] [--steps N] [--trace] [--display] [--stats]\n"
+    "  tavrin-cli run    [--cpu 6800|6811|mc6800|mc68hc11] [--board NAME|FILE.toml] [--steps N] [--cycles N]\n"
+    "                    [--trace] [--display] [--stats] [--serial-in TEXT|-]\n"
     "                    [--memory ADDR:LEN]... [--set REG=VALUE]... [--poke ADDR=BYTE[,BYTE...]]...\n"
     "                    [--break COND=VALUE] [--break-at ADDR]... [--stop-on-loop]\n"
     "                    [--irq-at N]... [--nmi-at N]... [--keys TEXT]\n"
-    "                    (FILE | --image IN [--pc ADDR] | --srec IN)\n"
-    "  tavrin-cli disasm [--cpu 6800|6811|mc6800|mc68hc11] [--from ADDR] [--to ADDR] (FILE | --image IN)\n"
-    "  tavrin-cli debug  [--cpu 6800|6811|mc6800|mc68hc11] [--script FILE] (FILE | --image IN [--pc ADDR])\n"
+    "                    (FILE [--pc ADDR|LABEL] | --image IN [--pc ADDR] | --srec IN)\n"
+    "  tavrin-cli disasm [--cpu 6800|6811|mc6800|mc68hc11] [--board NAME|FILE.toml] [--from ADDR] [--to ADDR]\n"
+    "                    (FILE | --image IN)\n"
+    "  tavrin-cli debug  [--cpu 6800|6811|mc6800|mc68hc11] [--board NAME|FILE.toml] [--script FILE]\n"
+    "                    (FILE [--pc ADDR|LABEL] | --image IN [--pc ADDR])\n"
     "  tavrin-cli check  [-j N] [--verbose] [--junit FILE] [--json FILE] EXERCISE PROGRAM...\n"
     "  tavrin-cli reference\n"
-    "  tavrin-cli --help | --version | COMMAND --help\n"
+    "  tavrin-cli --boards | --help | --version | COMMAND --help\n"
     "\n"
     "FILE is assembly source ('-' reads standard input); asm, run, disasm and debug also take\n"
     "--strict-cpu (a .cpu line may not change the model), --werror (assembler warnings\n"
     "are errors) and --syntax tavrin|motorola|auto (default auto). Numbers may be written\n"
     "$1F, 0x1F, %101 or 31. REG is A, B, D, X, Y, SP, PC or CCR; COND is line, pc, sp, x,\n"
-    "a, b or mem.\n"
+    "a, b or mem. The board is the teaching board unless --board names another (--boards lists\n"
+    "them); --pc with a FILE is where the program starts under the board's monitor.\n"
     "run exits with 0 at the program's end, a break, a breakpoint or (with --stop-on-loop)\n"
-    "a jump to itself, 1 on an assembly error, 2 on a usage or file error, 3 when N\n"
-    "instructions have run (default 10000000), 4 when the program waits for a key and\n"
-    "--keys has none left, 255 on HCF.\n";
+    "a jump to itself or a return to the board's monitor, 1 on an assembly error, 2 on a\n"
+    "usage or file error, 3 when N instructions (default 10000000) or the --cycles have run,\n"
+    "4 when the program waits for a key and --keys has none left or for serial input and\n"
+    "--serial-in has none left, 255 on HCF.\n";
 
 namespace {
 
@@ -55,9 +62,13 @@ struct Texts {
   std::vector<std::string> memory, set, poke, breakAt, irqAt, nmiAt, watch;
   std::string breakCondition;
   std::string keys;
+  std::string board;
+  std::string cycles;
+  std::string serialIn;
   std::string from, to;
   std::string jobs;
   bool version = false;
+  bool boards = false;
 };
 
 // CLI11's help of a command, its usage line naming the program as well.
@@ -88,8 +99,17 @@ void programOptions(CLI::App& command, Texts& t, ProgramOptions& p, const char* 
 }
 
 void startAddress(CLI::App& command, Texts& t) {
-  single(command.add_option("--pc", t.pc, "start address of an --image (default: the reset vector)"),
-         "ADDR");
+  single(command.add_option("--pc", t.pc,
+                            "start address of an --image (default: the reset vector), or of a FILE under "
+                            "the board's monitor (default: its END address)"),
+         "ADDR|LABEL");
+}
+
+void boardOption(CLI::App& command, Texts& t) {
+  single(command.add_option("--board", t.board,
+                            "the board: a built-in one's name or a board file (default teaching; "
+                            "tavrin-cli --boards lists them)"),
+         "NAME|FILE.toml");
 }
 
 class Reader {
@@ -100,6 +120,7 @@ class Reader {
     app.allow_extras();
     app.set_help_flag("-h,--help", "print this help and exit");
     app.add_flag("--version", t_.version, "print the version and exit");
+    app.add_flag("--boards", t_.boards, "list the built-in boards and exit");
     app.get_formatter()->column_width(34);
 
     asm_ = app.add_subcommand("asm", "Assemble a program; print what the window's output pane shows.");
@@ -111,8 +132,15 @@ class Reader {
     run_ = app.add_subcommand("run", "Assemble and run a program without a window.");
     programOptions(*run_, t_, o_.program, "run this 65,536-byte memory image instead of a FILE");
     startAddress(*run_, t_);
+    boardOption(*run_, t_);
     single(run_->add_option("--srec", t_.srec, "run the program of these S-records instead of a FILE"), "FILE");
     single(run_->add_option("--steps", t_.steps, "stop after N instructions (default 10000000; exit 3)"), "N");
+    single(run_->add_option("--cycles", t_.cycles, "stop at the first instruction boundary at or after N cycles (exit 3)"),
+           "N");
+    serialIn_ = single(run_->add_option("--serial-in", t_.serialIn,
+                            "the bytes the board's console receives: \\n is Enter (CR), \\xNN a byte, "
+                            "\\\\ a backslash; '-' reads them from standard input (exit 4 when they run out)"),
+           "TEXT|-");
     run_->add_flag("--trace", o_.trace, "print the registers, cycles and next instruction after each one");
     run_->add_flag("--display", o_.display, "print the 54 x 20 screen at the end");
     run_->add_flag("--stats", o_.stats, "print the instructions, time and cycles on standard error");
@@ -135,11 +163,13 @@ class Reader {
            "TEXT");
     run_->add_option("FILE", t_.runArgs, "assembly source, '-' for standard input")->type_name("");
     run_->footer(
-        "Exit status: 0 at the end address, a break condition, a breakpoint or a jump to itself;\n"
-        "1 assembly error; 2 usage or file error; 3 step limit; 4 waiting for a key; 255 HCF.");
+        "Exit status: 0 at the end address, a break condition, a breakpoint, a jump to itself or a\n"
+        "return to the monitor; 1 assembly error; 2 usage or file error; 3 step or cycle limit;\n"
+        "4 waiting for a key or for serial input; 255 HCF.");
 
     disasm_ = app.add_subcommand("disasm", "Print a program's instructions as ADDR: BYTES  TEXT lines.");
     programOptions(*disasm_, t_, o_.program, "read this 65,536-byte memory image instead of a FILE");
+    boardOption(*disasm_, t_);
     single(disasm_->add_option("--from", t_.from, "decode straight through from ADDR"), "ADDR");
     single(disasm_->add_option("--to", t_.to, "up to the instruction at ADDR (default $FFFF)"), "ADDR");
     disasm_->add_option("FILE", t_.disasmArgs, "assembly source, '-' for standard input")->type_name("");
@@ -148,13 +178,16 @@ class Reader {
     debug_ = app.add_subcommand("debug", "Debug a program from commands, one a line.");
     programOptions(*debug_, t_, o_.program, "debug this 65,536-byte memory image instead of a FILE");
     startAddress(*debug_, t_);
+    boardOption(*debug_, t_);
     single(debug_->add_option("--script", o_.script, "read the commands from FILE, not standard input"),
            "FILE");
     debug_->add_option("FILE", t_.debugArgs, "assembly source")->type_name("");
     debug_->footer(
         "Commands: s[tep] [N], b[ack] [N], o[ver], out, r[un] [MAX], to ADDR|:LINE, cond COND=VALUE|off,\n"
         "br[eak] ADDR|:LINE, del[ete] ADDR|:LINE|all, breaks, regs, mem ADDR [LEN], dis[asm] [ADDR] [N],\n"
-        "set REG=VALUE, poke ADDR=BYTE[,BYTE...], key C, irq, nmi, cycles, reset, q[uit].");
+        "set REG=VALUE, poke ADDR=BYTE[,BYTE...], key C, irq, nmi, cycles, serial, send TEXT, reset,\n"
+        "q[uit]. send types TEXT at the board's console (\\n is Enter, \\xNN a byte, \\\\ a backslash);\n"
+        "serial prints what the program sent to it so far.");
 
     check_ = app.add_subcommand("check", "Check programs against the cases of an exercise file.");
     single(check_->add_option("-j,--jobs", t_.jobs, "check N programs at once (default: every core)"), "N");
@@ -190,6 +223,10 @@ class Reader {
     if (!extrasOk(app, args, command)) return false;
     if (t_.version) {
       o_.command = Command::Version;
+      return true;
+    }
+    if (t_.boards && command == nullptr) {
+      o_.command = Command::Boards;
       return true;
     }
     if (command == nullptr) return fail("no command given");
@@ -258,6 +295,38 @@ class Reader {
     return true;
   }
 
+  // --board after --cpu: a board that names its chip takes it, and a --cpu naming
+  // another is refused.
+  bool board() {
+    if (t_.board.empty()) return true;
+    std::string error;
+    std::optional<Board> found = board::findBoard(t_.board, error);
+    // A board file's own message starts with its name.
+    if (!found) return fail(error.starts_with(t_.board) ? error : "--board " + t_.board + ": " + error);
+    if (!found->anyCpu) {
+      if (!t_.cpu.empty() && o_.program.cpu != found->cpu) {
+        return fail("--cpu " + t_.cpu + ": the board " + found->name + " has its own CPU, the " +
+                    std::string(cpuModelName(found->cpu)));
+      }
+      o_.program.cpu = found->cpu;
+      o_.program.teachingModelNamed = false;
+    }
+    o_.program.board = std::move(found);
+    return true;
+  }
+
+  [[nodiscard]] bool underMonitor() const { return o_.program.board && o_.program.board->monitor.has_value(); }
+
+  [[nodiscard]] bool hasConsole() const {
+    if (!o_.program.board) return false;
+    for (const DeviceSpec& d : o_.program.board->devices) {
+      if (d.console) return true;
+    }
+    return false;
+  }
+
+  [[nodiscard]] std::string boardName() const { return o_.program.board ? o_.program.board->name : "teaching"; }
+
   bool address(const std::string& option, const std::string& text, std::optional<std::uint16_t>& out) {
     if (text.empty()) return true;
     std::string why;
@@ -276,7 +345,7 @@ class Reader {
 
   // One FILE or an --image: `what` names the command in the message.
   bool program(const char* what, std::vector<std::string>& files, bool imageAllowed) {
-    if (!cpu() || !syntax()) return false;
+    if (!cpu() || !board() || !syntax()) return false;
     if (files.size() > 1) return fail("more than one FILE given ('" + files[0] + "' and '" + files[1] + "')");
     if (!files.empty()) o_.program.file = files.front();
     if (imageAllowed) o_.program.imageIn = t_.image;
@@ -291,10 +360,21 @@ class Reader {
     if (o_.program.file.empty() == o_.program.imageIn.empty()) {
       return fail(std::string(what) + " needs either a FILE or --image IN");
     }
-    if (!address("--pc", t_.pc, o_.program.pc)) return false;
-    if (o_.program.pc && o_.program.imageIn.empty()) return fail("--pc goes with --image");
-    return true;
+    if (t_.pc.empty()) return true;
+    if (!o_.program.imageIn.empty()) return address("--pc", t_.pc, o_.program.pc);
+    if (!underMonitor()) {
+      return fail("--pc goes with --image, or with a FILE on a board with a monitor (the board " + boardName() +
+                  " has none)");
+    }
+    // A FILE's start may be one of its labels, known once it is assembled.
+    if (startsLabel(t_.pc[0])) {
+      o_.program.pcLabel = t_.pc;
+      return true;
+    }
+    return address("--pc", t_.pc, o_.program.pc);
   }
+
+  static bool startsLabel(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.'; }
 
   bool asmCommand() {
     o_.command = Command::Asm;
@@ -353,9 +433,16 @@ class Reader {
       if (!steps) return fail("--steps " + t_.steps + ": " + why);
       o_.steps = *steps;
     }
+    if (!t_.cycles.empty()) {
+      std::string why;
+      const auto cycles = readCount(t_.cycles, 1, why);
+      if (!cycles) return fail("--cycles " + t_.cycles + ": " + why);
+      o_.cycles = *cycles;
+    }
+    if (serialIn_->count() > 0 && !serialIn()) return false;
     // The MC68HC11's IRQ and RTI vectors ($FFF0-$FFF3) lie on the teaching board's key
     // and mouse ports, so that an IRQ would jump where the mouse points.
-    if (!t_.irqAt.empty() && o_.program.cpu == CpuModel::MC68HC11) {
+    if (!t_.irqAt.empty() && o_.program.cpu == CpuModel::MC68HC11 && !o_.program.board) {
       return fail("--irq-at: on the teaching board the MC68HC11's IRQ vector ($FFF2) is the mouse port; "
                   "choose a 68HC11 board, or use --nmi-at for XIRQ");
     }
@@ -384,6 +471,20 @@ class Reader {
     }
     if (!t_.breakCondition.empty() && !breakSetting(t_.breakCondition)) return false;
     return keys(t_.keys);
+  }
+
+  bool serialIn() {
+    if (!hasConsole()) return fail("--serial-in: the board " + boardName() + " has no serial console");
+    if (t_.serialIn == "-") {
+      if (o_.program.file == "-") return fail("--serial-in - and FILE - cannot both read standard input");
+      o_.serialInFromStandardInput = true;
+      o_.serialIn = std::string();
+      return true;
+    }
+    std::string why;
+    o_.serialIn = serialBytesOf(t_.serialIn, why);
+    if (!o_.serialIn) return fail("--serial-in " + t_.serialIn + ": " + why);
+    return true;
   }
 
   bool interruptStep(const std::string& option, const std::string& text, std::vector<std::uint64_t>& out) {
@@ -504,6 +605,7 @@ class Reader {
   CLI::App* check_ = nullptr;
   CLI::App* reference_ = nullptr;
   CLI::App* help_ = nullptr;
+  CLI::Option* serialIn_ = nullptr;
 };
 
 // CLI11's own words for an option without its value, in the runner's.

@@ -13,11 +13,12 @@
 #include "cpu/CpuCore.h"
 #include "cpu/Registers.h"
 #include "debugger/RunController.h"
+#include "machine/Board.h"
 #include "machine/CpuModel.h"
 
 namespace tavrin::cli {
 
-enum class Command { Help, Version, Asm, Run, Disasm, Debug, Check, Reference };
+enum class Command { Help, Version, Boards, Asm, Run, Disasm, Debug, Check, Reference };
 
 struct RegisterSetting {
   Register reg;
@@ -41,6 +42,8 @@ struct ProgramOptions {
   std::string imageIn;  // --image IN
   std::string srecIn;   // --srec IN (run): S-records
   std::optional<std::uint16_t> pc;
+  std::string pcLabel;  // --pc LABEL: a label of the assembled FILE, on a board with a monitor
+  std::optional<Board> board;  // --board; none: the teaching board
   bool strictCpu = false;  // a .cpu line may not pick another model than cpu
   bool werror = false;     // assembler warnings end the assembly
   Syntax syntax = Syntax::Auto;
@@ -73,6 +76,10 @@ struct Options {
   std::vector<std::uint64_t> nmiAt;
   std::string keys;  // one key per character: letters and digits
   bool stopOnLoop = false;
+  std::uint64_t cycles = 0;  // --cycles: stop at the first instruction boundary from here (0: none)
+  // --serial-in: the bytes the console receives; "-" reads them from standard input.
+  std::optional<std::string> serialIn;
+  bool serialInFromStandardInput = false;
 
   // disasm
   std::optional<std::uint16_t> from;

@@ -1,7 +1,10 @@
 #include "cli/Program.h"
 
 #include <ostream>
+#include <algorithm>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "assembler/Assembler.h"
 #include "cli/FileIo.h"
@@ -20,14 +23,36 @@ bool read(const std::string& path, const io::Limit& limit, std::string& bytes, s
   return false;
 }
 
+// An image or records over a board's ROM or empty space: refused with the debugger's
+// reason, unless they hold there what the board does (or zeros, as a teaching machine's
+// image holds where the program wrote nothing).
+bool refusedOnBoard(const Debugger& debugger, const std::vector<std::uint8_t>& image, const std::string& what,
+                    std::ostream& err) {
+  const auto why = debugger.imageRefusal(std::span<const std::uint8_t, 0x10000>(image.data(), 0x10000));
+  if (!why) return false;
+  err << "tavrin-cli: " << what << ": " << *why << "\n";
+  return true;
+}
+
+// On a board with a monitor the program starts as its G command starts it.
+void startAt(Debugger& debugger, std::optional<std::uint16_t> pc) {
+  if (!debugger.board().monitor) {
+    if (pc) debugger.state().PC = *pc;
+    return;
+  }
+  debugger.setEntry(pc);
+  debugger.reset();
+}
+
 int loadImage(const ProgramOptions& p, Debugger& debugger, std::ostream& err) {
-  std::string image;
-  if (!read(p.imageIn, io::kImageLimit, image, err, io::Size::exactly)) return kExitUsage;
+  std::string bytes;
+  if (!read(p.imageIn, io::kImageLimit, bytes, err, io::Size::exactly)) return kExitUsage;
   static_assert(io::kImageBytes == 0x10000, "an image fills the address space");
-  debugger.loadImage(std::span<const std::uint8_t, 0x10000>(reinterpret_cast<const std::uint8_t*>(image.data()),
-                                                           0x10000));
+  const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
+  if (refusedOnBoard(debugger, image, "--image " + p.imageIn, err)) return kExitUsage;
+  debugger.loadImage(std::span<const std::uint8_t, 0x10000>(image.data(), 0x10000));
   // The start address belongs to the program as loaded, not to a step one could undo.
-  if (p.pc) debugger.state().PC = *p.pc;
+  startAt(debugger, p.pc);
   return kExitOk;
 }
 
@@ -46,9 +71,14 @@ int loadSRecords(const ProgramOptions& p, Debugger& debugger, std::ostream& err)
     std::copy(r.bytes.begin(), r.bytes.end(), image.begin() + r.address);
     if (r.address + r.bytes.size() > 0xFFFE) vector = true;
   }
+  if (refusedOnBoard(debugger, image, "--srec " + p.srecIn, err)) return kExitUsage;
   debugger.loadImage(std::span<const std::uint8_t, 0x10000>(image.data(), 0x10000));
   // Without a reset vector of their own the records start where their end record says.
-  if (!vector && load.start) debugger.state().PC = static_cast<std::uint16_t>(*load.start);
+  if (debugger.board().monitor) {
+    startAt(debugger, load.start ? std::optional(static_cast<std::uint16_t>(*load.start)) : std::nullopt);
+  } else if (!vector && load.start) {
+    debugger.state().PC = static_cast<std::uint16_t>(*load.start);
+  }
   return kExitOk;
 }
 
@@ -62,6 +92,13 @@ bool readSource(const std::string& path, std::string& source, std::ostream& err)
 }
 
 int loadProgram(const ProgramOptions& p, Debugger& debugger, std::ostream& out, std::ostream& err) {
+  if (p.board) {
+    std::string error;
+    if (!debugger.setBoard(*p.board, error)) {
+      err << "tavrin-cli: --board " << p.board->name << ": " << error << "\n";
+      return kExitUsage;
+    }
+  }
   debugger.state().cpuModel = p.cpu;
   if (!p.imageIn.empty()) return loadImage(p, debugger, err);
   if (!p.srecIn.empty()) return loadSRecords(p, debugger, err);
@@ -81,6 +118,16 @@ int loadProgram(const ProgramOptions& p, Debugger& debugger, std::ostream& out, 
     return kExitAssemblyError;
   }
   for (const AssemblyWarning& w : result.warnings) err << warningText(w) << "\n";
+  if (!p.pcLabel.empty()) {
+    const std::optional<std::uint16_t> at = debugger.symbolValue(p.pcLabel);
+    if (!at) {
+      err << "tavrin-cli: --pc " << p.pcLabel << ": the program has no such label\n";
+      return kExitUsage;
+    }
+    startAt(debugger, at);
+  } else if (p.pc) {
+    startAt(debugger, p.pc);
+  }
   return kExitOk;
 }
 

@@ -7,11 +7,15 @@
 
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "cli/SerialText.h"
 #include "cli/Text.h"
 #include "cli/WatchText.h"
 #include "debugger/BreakText.h"
 #include "debugger/Debugger.h"
 #include "debugger/ProgramRun.h"
+#include "io/BoundedRead.h"
+#include "io/Limits.h"
+#include "views/HexText.h"
 #include "views/DisplayView.h"
 #include "workbench/Workbench.h"
 
@@ -25,10 +29,12 @@ int exitStatus(RunEnd end) {
     case RunEnd::BreakCondition:
     case RunEnd::Breakpoint:
     case RunEnd::SelfLoop:
-    case RunEnd::Watchpoint: return kExitOk;
+    case RunEnd::Watchpoint:
+    case RunEnd::MonitorReturn: return kExitOk;
     case RunEnd::Halted: return kExitHalted;
     case RunEnd::StepLimit: return kExitStepLimit;
-    case RunEnd::NoKeys: return kExitNoKeys;
+    case RunEnd::NoKeys:
+    case RunEnd::SerialStarved: return kExitNoKeys;
     case RunEnd::Undefined: return kExitUndefined;
   }
   return kExitOk;
@@ -42,8 +48,22 @@ RunRequest requestOf(const Options& o) {
   request.nmiAt = o.nmiAt;
   for (char c : o.keys) request.keys.push_back(*keyCodeOfCharacter(c));
   request.stopOnSelfLoop = o.stopOnLoop;
+  request.maxCycles = o.cycles;
+  request.serialIn = o.serialIn;
   request.cancel = &interruptFlag();
   return request;
+}
+
+// Standard input for --serial-in -, through the bounded reader.
+bool readSerialInput(std::string& bytes, std::ostream& err) {
+  static constexpr io::Limit kSerialInputLimit{io::kMostSourceBytes, "serial input has at most 4 MiB"};
+  const io::ReadResult read = io::readStandardInput(kSerialInputLimit);
+  if (!read.ok()) {
+    err << "tavrin-cli: cannot read --serial-in from standard input: " << read.cause << "\n";
+    return false;
+  }
+  bytes = serialBytesOfLines(read.bytes);
+  return true;
 }
 
 }  // namespace
@@ -59,12 +79,30 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
         << " has no code, so it can never match\n";
     return kExitUsage;
   }
+
+  for (const MemoryPreset& p : o.pokes) {
+    if (const auto why = debugger.refusal(p.address, p.bytes.size())) {
+      err << "tavrin-cli: --poke $" << hex::text(p.address, 4) << ": " << *why << "\n";
+      return kExitUsage;
+    }
+  }
+
   for (const MemoryPreset& p : o.pokes) debugger.pokeBytes(p.address, p.bytes);
   for (const RegisterSetting& r : o.registers) debugger.setRegister(r.reg, r.value);
   for (std::uint16_t address : o.breakpoints) debugger.setBreakpoint(address);
   for (const Watchpoint& w : o.watchpoints) debugger.setWatchpoint(w);
 
   RunRequest request = requestOf(o);
+  if (o.serialInFromStandardInput && !readSerialInput(*request.serialIn, err)) return kExitUsage;
+  // What the program sends goes out as it is sent; the register line starts a line of its own.
+  char lastSent = '\n';
+  request.serialOut = [&](std::string_view sent) {
+    if (sent.empty()) return;
+    out.write(sent.data(), static_cast<std::streamsize>(sent.size()));
+    out.flush();
+    lastSent = sent.back();
+  };
+  const std::uint64_t cyclesBefore = state->cycles;
   if (o.trace) request.afterInstruction = [&](std::uint16_t ir) { out << stateLine(*state, ir) << '\n'; };
   const auto started = std::chrono::steady_clock::now();
   const RunOutcome outcome = bench.runHeadless(request);
@@ -76,13 +114,18 @@ int runRun(const Options& o, std::ostream& out, std::ostream& err) {
   const bool interrupted = outcome.end == RunEnd::StepLimit && interruptFlag().load();
   std::string stopped = stoppedText(outcome.end, *state, o.breakAt);
   if (interrupted) stopped = "stopped: interrupted";
-  else if (outcome.end == RunEnd::StepLimit) stopped += " (" + std::to_string(o.steps) + " instructions)";
+  else if (outcome.end == RunEnd::StepLimit && o.cycles > 0 && state->cycles - cyclesBefore >= o.cycles) {
+    stopped = "stopped: cycle limit (" + std::to_string(o.cycles) + " cycles)";
+  } else if (outcome.end == RunEnd::StepLimit) {
+    stopped += " (" + std::to_string(o.steps) + " instructions)";
+  }
   if (outcome.end == RunEnd::NoKeys && !isExact(state->cpuModel)) stopped += " (--keys has none left)";
   if (outcome.end == RunEnd::Watchpoint) {
     std::string sentence = watchText(debugger, outcome.watch);
     sentence[0] = 'w';  // "watchpoint: ...", as the other lines are written
     stopped = "stopped: " + sentence;
   }
+  if (lastSent != '\n') out << '\n';
   out.flush();
   err << stopped << '\n';
 

@@ -104,6 +104,8 @@ std::string stoppedText(RunEnd end, const MachineState& s, BreakSetting breakAt)
       return "stopped: waiting for a key";
     case RunEnd::Undefined: return "stopped: undefined opcode $" + hex::text(s.memory[s.PC], 2) + " at $" + pc;
     case RunEnd::Watchpoint: return "stopped: watchpoint";
+    case RunEnd::MonitorReturn: return "stopped: returned to the monitor";
+    case RunEnd::SerialStarved: return "stopped: waiting for serial input";
   }
   return "stopped";
 }

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   switch (o.command) {
     case Command::Help: std::cout << o.helpText; return kExitOk;
     case Command::Version: std::cout << "tavrin-cli " << tavrin::kVersion << "\n"; return kExitOk;
+    case Command::Boards: return runBoards(std::cout);
     case Command::Asm: return runAsm(o, std::cout, std::cerr);
     case Command::Run: return runRun(o, std::cout, std::cerr);
     case Command::Disasm: return runDisasm(o, std::cout, std::cerr);

@@ -1,5 +1,6 @@
 #include "exercise/CaseRun.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "assembler/Diagnostics.h"
@@ -71,7 +72,9 @@ std::string endedText(RunEnd end, const MachineState& s) {
 
 bool endMatches(EndKind expected, RunEnd end, bool stopped) {
   switch (expected) {
-    case EndKind::Finished: return end == RunEnd::ProgramEnd || end == RunEnd::SelfLoop;
+    // A program under a monitor finishes by returning to it.
+    case EndKind::Finished:
+      return end == RunEnd::ProgramEnd || end == RunEnd::SelfLoop || end == RunEnd::MonitorReturn;
     case EndKind::End: return end == RunEnd::ProgramEnd;
     case EndKind::Loop: return end == RunEnd::SelfLoop;
     case EndKind::Break: return end == RunEnd::BreakCondition;
@@ -80,6 +83,8 @@ bool endMatches(EndKind expected, RunEnd end, bool stopped) {
     case EndKind::Limit: return end == RunEnd::StepLimit;
     case EndKind::Undefined: return end == RunEnd::Undefined;
     case EndKind::Stop: return end == RunEnd::NoKeys && stopped;
+    case EndKind::Monitor: return end == RunEnd::MonitorReturn;
+    case EndKind::Serial: return end == RunEnd::SerialStarved;
   }
   return false;
 }
@@ -128,7 +133,43 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
-std::vector<std::string> compare(const Debugger& debugger, const ExerciseCase& c, const RunOutcome& outcome) {
+// Line breaks as a terminal shows them: CR LF and LF alike.
+std::string lineFeeds(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+// At most `most` characters of what was sent, for a difference on one line.
+std::string shortened(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return escaped(text);
+  return escaped(text.substr(0, most)) + "...";
+}
+
+void compareSerial(const Expectation& e, std::string_view sent, std::vector<std::string>& out) {
+  constexpr std::size_t kShown = 200;
+  const std::string got = lineFeeds(sent);
+  if (e.serialOut) {
+    const std::string expected = lineFeeds(*e.serialOut);
+    if (got != expected) {
+      out.push_back("serial output: expected '" + escaped(expected) + "', got '" +
+                    shortened(got, std::max(kShown, expected.size() + 20)) + "'");
+    }
+  }
+  if (e.serialOutStarts) {
+    const std::string expected = lineFeeds(*e.serialOutStarts);
+    if (got.compare(0, expected.size(), expected) != 0) {
+      out.push_back("serial output: expected it to start with '" + escaped(expected) + "', got '" +
+                    shortened(got, expected.size() + 20) + "'");
+    }
+  }
+}
+
+std::vector<std::string> compare(const Debugger& debugger, const ExerciseCase& c, const RunOutcome& outcome,
+                                 std::string_view sent) {
   const MachineState& s = debugger.state();
   const Expectation& e = c.expect;
   std::vector<std::string> out;
@@ -163,6 +204,7 @@ std::vector<std::string> compare(const Debugger& debugger, const ExerciseCase& c
                     escaped(withoutTrailingBlanks(row)) + "'");
     }
   }
+  compareSerial(e, sent, out);
   if (e.maxSteps && outcome.executed > *e.maxSteps) {
     out.push_back("took " + std::to_string(outcome.executed) + " steps, at most " + std::to_string(*e.maxSteps));
   }
@@ -214,6 +256,10 @@ Preparation prepareCase(Debugger& debugger, const Exercise& exercise, const Exer
                         std::string_view source) {
   Preparation p;
   MachineState& state = debugger.state();
+  // The exercise's board, or the teaching board a machine left on another goes back to.
+  if (exercise.board || debugger.board().name != "teaching") {
+    if (!debugger.setBoard(exercise.board ? *exercise.board : teachingBoard(), p.error)) return p;
+  }
   state.cpuModel = exercise.cpu;
   p.assembly = debugger.assemble(source, {.syntax = exercise.syntax, .teachingModelNamed = namesTeachingModel(exercise)});
   if (!p.assembly.success) {
@@ -251,6 +297,8 @@ CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const E
   request.irqAt = c.irqAt;
   request.nmiAt = c.nmiAt;
   request.keys = c.keys;
+  // On a board with a console, the case's bytes and none after them.
+  if (hasConsole(exercise)) request.serialIn = c.serialIn.value_or(std::string());
   // Only where a jump to itself is an expected end: a program that idles in one while it
   // waits for interrupts runs on.
   request.stopOnSelfLoop = c.expect.end == EndKind::Finished || c.expect.end == EndKind::Loop;
@@ -262,7 +310,7 @@ CaseResult runPreparedCase(Debugger& debugger, const Exercise& exercise, const E
   result.end = outcome.end;
   result.steps = outcome.executed;
   result.cycles = debugger.state().cycles;
-  result.differences = compare(debugger, c, outcome);
+  result.differences = compare(debugger, c, outcome, bench.serialSent());
   result.passed = result.differences.empty();
   return result;
 }

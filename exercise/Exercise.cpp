@@ -8,7 +8,7 @@ namespace tavrin::exercise {
 
 namespace {
 
-constexpr std::array<std::pair<EndKind, std::string_view>, 9> kEndNames = {{
+constexpr std::array<std::pair<EndKind, std::string_view>, 11> kEndNames = {{
     {EndKind::Finished, "finished"},
     {EndKind::End, "end"},
     {EndKind::Loop, "loop"},
@@ -18,7 +18,11 @@ constexpr std::array<std::pair<EndKind, std::string_view>, 9> kEndNames = {{
     {EndKind::Limit, "limit"},
     {EndKind::Undefined, "undefined"},
     {EndKind::Stop, "stop"},
+    {EndKind::Monitor, "monitor"},
+    {EndKind::Serial, "serial"},
 }};
+
+bool boardEnding(EndKind kind) { return kind == EndKind::Monitor || kind == EndKind::Serial; }
 
 }  // namespace
 
@@ -44,10 +48,10 @@ bool modelCanEnd(CpuModel model, EndKind kind) {
   }
 }
 
-std::string endKindNames(CpuModel model) {
+std::string endKindNames(CpuModel model, bool board) {
   std::vector<std::string_view> names;
   for (const auto& [k, name] : kEndNames) {
-    if (modelCanEnd(model, k)) names.push_back(name);
+    if (modelCanEnd(model, k) && (board || !boardEnding(k))) names.push_back(name);
   }
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -56,5 +60,19 @@ std::string endKindNames(CpuModel model) {
   }
   return out;
 }
+
+}  // namespace tavrin::exercise
+
+namespace tavrin::exercise {
+
+bool hasConsole(const Exercise& exercise) {
+  if (!exercise.board) return false;
+  for (const DeviceSpec& d : exercise.board->devices) {
+    if (d.console) return true;
+  }
+  return false;
+}
+
+bool hasMonitor(const Exercise& exercise) { return exercise.board && exercise.board->monitor.has_value(); }
 
 }  // namespace tavrin::exercise

@@ -14,6 +14,7 @@
 #include "assembler/Syntax.h"
 #include "cpu/Registers.h"
 #include "debugger/RunController.h"
+#include "machine/Board.h"
 #include "machine/CpuModel.h"
 
 namespace tavrin::exercise {
@@ -47,6 +48,8 @@ enum class EndKind : std::uint8_t {
   Limit,     // the step limit
   Undefined, // before a code the MC6800 does not define
   Stop,      // the MC68HC11 stopped by STOP with no interrupt to come
+  Monitor,   // returned to the board's monitor (SWI, or a jump to its warm start)
+  Serial,    // waiting for serial input with none left
 };
 
 std::string_view endKindName(EndKind kind);
@@ -54,8 +57,9 @@ std::optional<EndKind> endKindNamed(std::string_view name);
 // Whether a run of `model` can end so: the undefined code on the MC6800, STOP on the
 // MC68HC11 alone.
 bool modelCanEnd(CpuModel model, EndKind kind);
-// The names a case of `model` may expect, in words: "finished, end, ... or limit".
-std::string endKindNames(CpuModel model);
+// The names a case of `model` may expect, in words: "finished, end, ... or limit"; with
+// `board`, the endings of a board with a monitor and a console as well.
+std::string endKindNames(CpuModel model, bool board = false);
 
 struct DisplayRow {
   int row = 0;       // 0..19
@@ -69,6 +73,10 @@ struct Expectation {
   std::vector<DisplayRow> display;
   std::optional<std::uint64_t> maxSteps;
   std::optional<std::uint64_t> maxCycles;
+  // What the program sent to the board's console: all of it, or how it starts. A line
+  // break is written \n; the CR LF a program sends matches it.
+  std::optional<std::string> serialOut;
+  std::optional<std::string> serialOutStarts;
 };
 
 struct ExerciseCase {
@@ -79,6 +87,9 @@ struct ExerciseCase {
   std::vector<std::uint64_t> irqAt;       // interrupt requests before these steps (from 1)
   std::vector<std::uint64_t> nmiAt;
   BreakSetting breakAt;
+  // The bytes the board's console receives, each line break as the CR of Enter; none
+  // left after them.
+  std::optional<std::string> serialIn;
   Expectation expect;
 };
 
@@ -91,8 +102,15 @@ struct Exercise {
   bool cpuStrict = false;  // a .cpu line choosing another model fails every case
   Syntax syntax = Syntax::Auto;
   std::uint64_t maxSteps = kDefaultMaxSteps;
+  // `board`: a built-in board's name or a board file; none is the teaching board.
+  std::optional<Board> board;
   std::vector<ExerciseCase> cases;
 };
+
+// Whether the exercise's board has a serial console (serial_in, serial_out) and a monitor
+// (end = "monitor").
+bool hasConsole(const Exercise& exercise);
+bool hasMonitor(const Exercise& exercise);
 
 // Does the exercise hold its programs to a teaching model (one it names, or any it fixes
 // with cpu_strict)? Motorola syntax then runs there, not on the exact model.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "assembler/NumberLiteral.h"
+#include "board/BoardRegistry.h"
 #include "debugger/BreakText.h"
 #include "debugger/ProgramRun.h"
 #include "exercise/TomlScan.h"
@@ -257,9 +258,22 @@ class Scope {
     return out;
   }
 
-  Expectation expectation(const toml::node& node, CpuModel model) const {
+  // Text for the board's console; serial_in's line breaks are the CR of Enter.
+  std::string serialText(const toml::node& node, std::string_view key, const Exercise& exercise) const {
+    std::string text = string(node, key);
+    if (!hasConsole(exercise)) {
+      fail(node.source(), key, "the board " + boardName(exercise) + " has no serial console (board = \"6800-kit\")");
+    }
+    return text;
+  }
+
+  static std::string boardName(const Exercise& exercise) { return exercise.board ? exercise.board->name : "teaching"; }
+
+  Expectation expectation(const toml::node& node, const Exercise& exercise) const {
+    const CpuModel model = exercise.cpu;
     const toml::table& t = table(node, "expect");
-    onlyKeys(t, "expect", {"end", "registers", "memory", "display", "max_steps", "max_cycles"});
+    onlyKeys(t, "expect", {"end", "registers", "memory", "display", "max_steps", "max_cycles", "serial_out",
+                           "serial_out_starts"});
     Expectation e;
     for (const auto& [key, value] : inFileOrder(t)) {
       const std::string k(key->str());
@@ -267,7 +281,14 @@ class Scope {
       if (k == "end") {
         const std::string text = string(*value, name);
         const auto kind = endKindNamed(text);
-        if (!kind) fail(value->source(), name, "takes " + endKindNames(model) + ", not '" + text + "'");
+        const bool board = hasMonitor(exercise) || hasConsole(exercise);
+        if (!kind) fail(value->source(), name, "takes " + endKindNames(model, board) + ", not '" + text + "'");
+        if (*kind == EndKind::Monitor && !hasMonitor(exercise)) {
+          fail(value->source(), name, "the board " + boardName(exercise) + " has no monitor to return to");
+        }
+        if (*kind == EndKind::Serial && !hasConsole(exercise)) {
+          fail(value->source(), name, "the board " + boardName(exercise) + " has no serial console");
+        }
         if (!modelCanEnd(model, *kind)) {
           fail(value->source(), name,
                "'" + text + "' is an ending of the " +
@@ -285,13 +306,18 @@ class Scope {
         e.maxSteps = static_cast<std::uint64_t>(number(*value, name, 0, kMaxCount));
       } else if (k == "max_cycles") {
         e.maxCycles = static_cast<std::uint64_t>(number(*value, name, 0, kMaxCount));
+      } else if (k == "serial_out") {
+        e.serialOut = serialText(*value, name, exercise);
+      } else if (k == "serial_out_starts") {
+        e.serialOutStarts = serialText(*value, name, exercise);
       }
     }
     return e;
   }
 
-  ExerciseCase exerciseCase(const toml::table& t, std::size_t number, CpuModel model) const {
-    onlyKeys(t, "", {"name", "memory", "registers", "keys", "irq_at", "nmi_at", "break", "expect"});
+  ExerciseCase exerciseCase(const toml::table& t, std::size_t number, const Exercise& exercise) const {
+    const CpuModel model = exercise.cpu;
+    onlyKeys(t, "", {"name", "memory", "registers", "keys", "irq_at", "nmi_at", "break", "serial_in", "expect"});
     ExerciseCase c;
     for (const auto& [key, value] : inFileOrder(t)) {
       const std::string k(key->str());
@@ -309,7 +335,7 @@ class Scope {
         }
       } else if (k == "irq_at") {
         // The MC68HC11's IRQ vector lies on the teaching board's mouse port.
-        if (model == CpuModel::MC68HC11) {
+        if (model == CpuModel::MC68HC11 && !exercise.board) {
           fail(value->source(), k, "the MC68HC11's IRQ vector ($FFF2) is the teaching board's mouse port; "
                                    "choose a 68HC11 board, or use nmi_at for XIRQ");
         }
@@ -328,8 +354,16 @@ class Scope {
                                        " and VALUE 0 to $FFFF, not '" + text + "'");
         }
         c.breakAt = parsed.setting;
+      } else if (k == "serial_in") {
+        std::string text = serialText(*value, k, exercise);
+        std::string bytes;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;  // CR LF is one Enter
+          bytes.push_back(text[i] == '\n' ? '\r' : text[i]);
+        }
+        c.serialIn = std::move(bytes);
       } else if (k == "expect") {
-        c.expect = expectation(*value, model);
+        c.expect = expectation(*value, exercise);
       }
     }
     if (c.name.empty()) c.name = "case " + std::to_string(number);
@@ -365,16 +399,37 @@ Syntax syntaxOf(const toml::node& node, const Scope& scope) {
   return *syntax;
 }
 
+// A board file named by a relative path lies beside the exercise file.
+std::string besideExercise(const std::string& nameOrPath, std::string_view fileName) {
+  const bool path = nameOrPath.find('/') != std::string::npos || nameOrPath.ends_with(".toml");
+  if (!path || nameOrPath.starts_with("/")) return nameOrPath;
+  const auto slash = fileName.find_last_of('/');
+  if (slash == std::string_view::npos) return nameOrPath;
+  return std::string(fileName.substr(0, slash + 1)) + nameOrPath;
+}
+
 // The exercise's own keys from the table of the text before the first [[case]]; cases
 // written there as a list of tables are left in `root` for the caller.
-Exercise exerciseOf(const toml::table& root) {
+Exercise exerciseOf(const toml::table& root, std::string_view fileName) {
   const Scope top;
-  top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "syntax", "max_steps", "case"});
+  top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "syntax", "max_steps", "board", "case"});
   Exercise exercise;
-  // The model first: the cases' registers depend on it, whatever the order of the keys.
+  // The board and the model first: the cases' registers depend on them, whatever the order
+  // of the keys. A board that names its chip fixes the model.
+  if (const toml::node* board = root.get("board")) {
+    const std::string name = top.string(*board, "board");
+    std::string error;
+    exercise.board = board::findBoard(besideExercise(name, fileName), error);
+    if (!exercise.board) top.fail(board->source(), "board", error);
+    if (!exercise.board->anyCpu) exercise.cpu = exercise.board->cpu;
+  }
   if (const toml::node* cpu = root.get("cpu")) {
     exercise.cpu = modelOf(*cpu, top);
     exercise.cpuNamed = true;
+    if (exercise.board && !exercise.board->anyCpu && exercise.cpu != exercise.board->cpu) {
+      top.fail(cpu->source(), "cpu", "the board " + exercise.board->name + " has its own CPU, the " +
+                                         std::string(cpuModelName(exercise.board->cpu)));
+    }
   }
   if (const toml::node* title = root.get("title")) exercise.title = top.string(*title, "title");
   if (const toml::node* strict = root.get("cpu_strict")) exercise.cpuStrict = top.boolean(*strict, "cpu_strict");
@@ -588,7 +643,7 @@ struct ExerciseStream::State {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::size_t number = ++casesRead;
       const Scope scope("case " + std::to_string(number) + ": ");
-      ready.push_back(scope.exerciseCase(*list.get(i)->as_table(), number, exercise.cpu));
+      ready.push_back(scope.exerciseCase(*list.get(i)->as_table(), number, exercise));
     }
   }
 };
@@ -618,7 +673,7 @@ bool ExerciseStream::start() {
   if (!s.piece(text, firstLine, true)) return false;
   return s.guarded(1, [&] {
     const toml::table root = toml::parse(text, s.fileName);
-    s.exercise = exerciseOf(root);
+    s.exercise = exerciseOf(root, s.fileName);
     if (const toml::node* cases = root.get("case")) {
       s.addCases(casesOf(*cases));
       s.headHeldCases = true;
@@ -641,7 +696,7 @@ bool ExerciseStream::next(ExerciseCase& c) {
     const bool read = s.guarded(firstLine, [&] {
       const toml::table root = toml::parse(text, s.fileName);
       const Scope top;
-      top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "syntax", "max_steps", "case"});
+      top.onlyKeys(root, "", {"title", "cpu", "cpu_strict", "syntax", "max_steps", "board", "case"});
       for (const auto& [key, node] : inFileOrder(root)) {
         if (key->str() != "case") top.fail(key->source(), key->str(), "belongs before the first [[case]]");
       }

@@ -6,6 +6,8 @@
 //   cpu = "6800"            # the model before the program's own .cpu lines; default 6811
 //   cpu_strict = true       # a .cpu line choosing another model fails every case
 //   max_steps = 100000      # the step limit of each case; default 10,000,000
+//   board = "6800-kit"      # a built-in board, or a board file beside this one; default
+//                           # teaching. A board that names its chip fixes the model.
 //
 //   [[case]]
 //   name = "five numbers"
@@ -14,14 +16,19 @@
 //   keys = "AB"               # one key per WAI that waits, letters and digits
 //   irq_at = [100]            # interrupt requests before these steps; nmi_at likewise
 //   break = "PC=$0110"        # a break condition, COND=VALUE
+//   serial_in = "42\n"        # what the board's console receives; \n is Enter (CR)
 //     [case.expect]
 //     end = "finished"        # finished | end | loop | break | hcf | wait | limit, and
-//                             # undefined on the MC6800, stop on the MC68HC11
+//                             # undefined on the MC6800, stop on the MC68HC11; on a
+//                             # board, monitor (returned to it) and serial (waiting for
+//                             # serial input). finished includes monitor.
 //     registers = { A = 15 }
 //     memory = { "$0050" = [15], result = [0, 15] }
 //     display = { 0 = "SUM=15" }   # row 0..19 starts with the text
 //     max_steps = 60
 //     max_cycles = 400
+//     serial_out = "SUM=15\n"      # all the console received from the program; its CR LF
+//                                 # matches \n. serial_out_starts: how it starts.
 //
 // Numbers are TOML integers or strings in the assembler's notations ("$1F", "0x1F",
 // "%11111", "31", "'A"); register names are A B D X Y SP PC CCR in either case. A case

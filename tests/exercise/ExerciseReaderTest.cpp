@@ -156,13 +156,13 @@ TEST(ExerciseReader, FaultsNameTheFileLineColumnAndKey) {
   };
   const Row rows[] = {
       {"titel = \"x\"\n[[case]]\n",
-       "ex.toml:1:1: unknown key 'titel' (known here: title, cpu, cpu_strict, syntax, max_steps, case)"},
+       "ex.toml:1:1: unknown key 'titel' (known here: title, cpu, cpu_strict, syntax, max_steps, board, case)"},
       {"[[case]]\nname = \"a\"\nregs = {}\n",
        "ex.toml:3:1: case 1: unknown key 'regs' (known here: name, memory, registers, keys, irq_at, nmi_at, "
-       "break, expect)"},
+       "break, serial_in, expect)"},
       {"[[case]]\n[[case]]\n  [case.expect]\n  ends = \"end\"\n",
        "ex.toml:4:3: case 2: unknown key 'expect.ends' (known here: end, registers, memory, display, "
-       "max_steps, max_cycles)"},
+       "max_steps, max_cycles, serial_out, serial_out_starts)"},
       {"title = \"x\"\n", "ex.toml:1:1: the exercise has no [[case]]"},
       {"[case]\nname = \"x\"\n", "ex.toml:1:1: key 'case': takes [[case]] tables, one for each case"},
       {"case = []\n", "ex.toml:1:8: key 'case': takes [[case]] tables, one for each case"},
@@ -320,9 +320,9 @@ TEST(ExerciseReader, KeysAndNestingBeyondTheLimitsAreRefusedBeforeParsing) {
   std::string deepest = "x = ";
   for (int level = 0; level < kMostNesting; ++level) deepest += "{" + repeat("a.", kMostKeyParts - 1) + "a = ";
   deepest += "1" + repeat("}", kMostNesting) + "\n[[case]]\n";
-  EXPECT_EQ(errorOf(deepest), "ex.toml:1:1: unknown key 'x' (known here: title, cpu, cpu_strict, syntax, max_steps, case)");
+  EXPECT_EQ(errorOf(deepest), "ex.toml:1:1: unknown key 'x' (known here: title, cpu, cpu_strict, syntax, max_steps, board, case)");
   EXPECT_EQ(errorOf("[" + repeat("a.", kMostKeyParts - 1) + "a]\n[[case]]\n"),
-            "ex.toml:1:2: unknown key 'a' (known here: title, cpu, cpu_strict, syntax, max_steps, case)");
+            "ex.toml:1:2: unknown key 'a' (known here: title, cpu, cpu_strict, syntax, max_steps, board, case)");
 }
 
 // Brackets, dots and [[case]] inside strings and comments are text: they neither count
@@ -368,7 +368,7 @@ TEST(ExerciseReader, TablesAfterTheCasesAreTheFilesOwn) {
   };
   const Row rows[] = {
       {"[[case]]\n[[case]]\n[extra]\n",
-       "ex.toml:3:2: unknown key 'extra' (known here: title, cpu, cpu_strict, syntax, max_steps, case)"},
+       "ex.toml:3:2: unknown key 'extra' (known here: title, cpu, cpu_strict, syntax, max_steps, board, case)"},
       {"[[case]]\n[title]\n", "ex.toml:2:2: key 'title': belongs before the first [[case]]"},
       {"case = [{}]\n[[case]]\n", "ex.toml:2:1: key 'case': takes [[case]] tables or a list of them, not both"},
       {"[[case]]\n[case]\n", "ex.toml:2:"},
