@@ -176,6 +176,9 @@ AssemblyResult assemble(std::string_view source, MachineState& state, const Asse
     return assembleIn(*makeSourceSyntax(chosen), source, state, options, reason, named);
   }
 
+  if (!options.autoMotorolaReason.empty()) {
+    return assembleIn(*makeSourceSyntax(Syntax::Motorola), source, state, options, options.autoMotorolaReason, true);
+  }
   // Auto: a source that Tavrin syntax accepts is Tavrin, exactly as before.
   auto scratch = std::make_unique<MachineState>(state);
   AssemblyResult tavrin =

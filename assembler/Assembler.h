@@ -43,6 +43,9 @@ struct AssemblyOptions {
   // A program that writes no reset vector gets its start address there. Off on a board
   // whose vectors are ROM, where the monitor starts the program.
   bool presetResetVector = true;
+  // When not empty, Auto reads Motorola syntax, for this reason ("board 6800-kit"): the
+  // language of a board's own programs. A `.syntax` statement still decides.
+  std::string autoMotorolaReason = {};
 };
 
 // A report that did not end the assembly.

@@ -58,6 +58,8 @@ std::optional<std::string> Debugger::refusal(std::uint16_t address, std::size_t 
 
 AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions options) {
   if (bus_->region(kResetVector) != Region::Ram || bus_->board().monitor) options.presetResetVector = false;
+  // Programs for a board other than the teaching machine are written in Motorola syntax.
+  if (!bus_->board().teachingScreen) options.autoMotorolaReason = "board " + bus_->board().name;
   AssemblyResult result = tavrin::assemble(source, state_, options);
   if (result.success && !bus_->plain()) refuseOffTheMap(result);
   symbols_.clear();

@@ -184,6 +184,7 @@ void parseAndRunOptions(const std::uint8_t* data, std::size_t size) {
     case cli::Command::Debug: status = cli::runDebug(o, in, out, err); break;
     case cli::Command::Check: status = cli::runCheck(o.check, out, err); break;
     case cli::Command::Reference: status = cli::runReference(out); break;
+    case cli::Command::Boards: status = cli::runBoards(out); break;
   }
   // Only the documented exit statuses; anything but success says why on standard error
   // or (an assembly error) on standard output.

@@ -102,7 +102,12 @@ TEST(BoardMemory, AProgramStartsAsTheMonitorStartsIt) {
   Board board = romBoard();
   board.ranges[1].bytes = {0x86, 0x42, 0x97, 0x20, 0x20, 0xFE, 0x01, 0x01,   // ldaa #$42; staa $20; bra *
                            0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x00};
-  board.monitor = MonitorSpec{.name = "TEST", .readyAt = 0xF004, .stack = 0x7F00, .ccr = 0xD0, .returns = {0xF004}};
+  MonitorSpec monitor;
+  monitor.name = "TEST";
+  monitor.readyAt = 0xF004;
+  monitor.stack = 0x7F00;
+  monitor.returns = {0xF004};
+  board.monitor = monitor;
   BoardMachine m(board);
   const AssemblyResult assembled = m.assemble(" ORG $0100\nSTART NOP\n SWI\n END START\n");
   ASSERT_TRUE(assembled.success);
@@ -145,6 +150,22 @@ TEST(BoardMemory, KeysAndThePointerStoreNothingOnAnotherBoard) {
   m.debugger.storePointerPosition(30, 40, {10, 20});
   for (int i = 0; i < 4; ++i) EXPECT_EQ(m.state->memory[0xFFF0 + i], before[i]) << i;
   EXPECT_EQ(m.debugger.historySteps(), steps);
+}
+
+}  // namespace
+}  // namespace tavrin::test
+
+namespace tavrin::test {
+namespace {
+
+// Auto reads a program for a board other than the teaching machine in Motorola syntax,
+// even one that Tavrin syntax would take (END's operand is its start only there).
+TEST(BoardMemory, AutoReadsABoardsProgramInMotorolaSyntax) {
+  BoardMachine m(romBoard());
+  const AssemblyResult r = m.debugger.assemble(" ORG $0100\nS NOP\n END S\n", AssemblyOptions{.syntax = Syntax::Auto});
+  ASSERT_TRUE(r.success) << r.output;
+  EXPECT_EQ(r.syntax, Syntax::Motorola);
+  EXPECT_EQ(r.startAddress, std::optional<std::uint16_t>(0x0100));
 }
 
 }  // namespace
