@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assembler/Assembler.h"
+#include "exercise/TomlOrder.h"
 #include "exercise/TomlScan.h"
 #include "io/Limits.h"
 #include "io/SRecord.h"
@@ -81,17 +82,6 @@ std::string_view typeName(const toml::node& node) {
 
 std::size_t lineOf(const toml::source_region& at) { return at.begin.line; }
 
-// The entries of a table in the order the file writes them (toml++ keeps them by key).
-std::vector<std::pair<const toml::key*, const toml::node*>> inFileOrder(const toml::table& table) {
-  std::vector<std::pair<const toml::key*, const toml::node*>> out;
-  for (auto&& [key, node] : table) out.emplace_back(&key, &node);
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-    const toml::source_position& pa = a.first->source().begin;
-    const toml::source_position& pb = b.first->source().begin;
-    return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
-  });
-  return out;
-}
 
 // One table of the file: its values read and checked, each fault at its line. `where`
 // names the table in messages ("[[device]] \"pia\"", "[monitor]", "" at the top).

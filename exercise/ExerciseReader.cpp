@@ -13,6 +13,7 @@
 #include "board/BoardRegistry.h"
 #include "debugger/BreakText.h"
 #include "debugger/ProgramRun.h"
+#include "exercise/TomlOrder.h"
 #include "exercise/TomlScan.h"
 #include "io/BoundedRead.h"
 #include "io/Limits.h"
@@ -31,18 +32,6 @@ struct FileFault {
 
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int64_t>::max();
 
-// The entries of a table in the order the file writes them (toml++ keeps them sorted by
-// key), so that messages and checks follow the file.
-std::vector<std::pair<const toml::key*, const toml::node*>> inFileOrder(const toml::table& table) {
-  std::vector<std::pair<const toml::key*, const toml::node*>> out;
-  for (auto&& [key, node] : table) out.emplace_back(&key, &node);
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
-    const toml::source_position& pa = a.first->source().begin;
-    const toml::source_position& pb = b.first->source().begin;
-    return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
-  });
-  return out;
-}
 
 std::string_view typeName(const toml::node& node) {
   switch (node.type()) {
