@@ -118,4 +118,18 @@ TEST(BoardCase, ABoardFixesTheModelAndExercisesWithoutOneKeepTheTeachingBoard) {
   EXPECT_EQ(debugger.board().name, "teaching");
 }
 
+// A memory preset over the kit's ROM or empty space cannot be made: the case does not run,
+// and says why.
+TEST(BoardCase, APresetOverRomOrEmptySpaceIsTheCasesError) {
+  for (const auto& [preset, refusal] : {std::pair{"\"$E000\" = [1]", "$E000 is ROM on the board 6800-kit"},
+                                        std::pair{"\"$9000\" = [1, 2]", "$9000 holds no memory on the board 6800-kit"}}) {
+    const ReadResult r = readExercise(std::string("board = \"6800-kit\"\n[[case]]\nmemory = { ") + preset + " }\n", "kit.toml");
+    ASSERT_TRUE(r.exercise) << r.error;
+    MachineState state;
+    Debugger debugger(state);
+    const std::string error = prepareCase(debugger, *r.exercise, r.exercise->cases.front(), kAsk).error;
+    EXPECT_NE(error.find(refusal), std::string::npos) << error;
+  }
+}
+
 }  // namespace
