@@ -315,6 +315,8 @@ std::optional<FileFault> headerWithoutName(std::string_view text) {
 // can exhaust the parser's stack.
 toml::table parsed(std::string_view text, std::string_view fileName) {
   if (text.size() > io::kBoardFileLimit.bytes) throw FileFault{1, std::string(io::kBoardFileLimit.words)};
+  // Board files keep to ASCII but for comments, a stricter rule than the scan's.
+  if (auto fault = characterBeyondAscii(text)) throw std::move(*fault);
   exercise::TomlScanner scanner;
   std::size_t line = 1;
   for (std::size_t start = 0; start < text.size(); ++line) {
@@ -326,7 +328,6 @@ toml::table parsed(std::string_view text, std::string_view fileName) {
     }
     start = end + 1;
   }
-  if (auto fault = characterBeyondAscii(text)) throw std::move(*fault);
   if (auto fault = headerWithoutName(text)) throw std::move(*fault);
   try {
     return toml::parse(text, fileName);

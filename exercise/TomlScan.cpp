@@ -90,6 +90,12 @@ std::optional<ScanFault> TomlScanner::line(std::string_view text, bool& caseHead
       ++i;
       continue;
     }
+    // The parser asks of a character between tokens whether it is white space, from a
+    // table that some characters beyond ASCII fall out of: such a character goes in a
+    // string or a comment, where TOML wants it anyway.
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return ScanFault{i + 1, "a character beyond ASCII outside a string or a comment"};
+    }
     dots = 0;
     if (inHeader && c == ']') {
       if (arrayHeader && i + 1 < n && text[i + 1] == ']') {

@@ -325,6 +325,16 @@ TEST(ExerciseReader, KeysAndNestingBeyondTheLimitsAreRefusedBeforeParsing) {
             "ex.toml:1:2: unknown key 'a' (known here: title, cpu, cpu_strict, syntax, max_steps, board, case)");
 }
 
+// A character beyond ASCII between tokens once led the TOML parser past the end of a
+// table; in strings and comments it is text, as TOML has it.
+TEST(ExerciseReader, CharactersBeyondAsciiOutsideStringsAreRefusedBeforeParsing) {
+  EXPECT_EQ(errorOf("title = 1 \xC3\xA9\n[[case]]\n"), "ex.toml:1:11: a character beyond ASCII outside a string or a comment");
+  EXPECT_EQ(errorOf("[[case]]\nname = x\xC2\xA1\n"), "ex.toml:2:9: a character beyond ASCII outside a string or a comment");
+  const ReadResult fine = readExercise("title = \"Caf\xC3\xA9\" # d\xC3\xA9j\xC3\xA0\n[[case]]\n", "ex.toml");
+  ASSERT_TRUE(fine.exercise) << fine.error;
+  EXPECT_EQ(fine.exercise->title, "Caf\xC3\xA9");
+}
+
 // Brackets, dots and [[case]] inside strings and comments are text: they neither count
 // toward the limits nor start a case.
 TEST(ExerciseReader, StringsAndCommentsAreNotScannedAsKeys) {
