@@ -123,7 +123,7 @@ void batchOnTheKit(benchmark::State& bench, std::initializer_list<std::uint8_t> 
   board.cpu = CpuModel::MC6800;
   board.ranges.push_back({0x0000, 0x7FFF, MemoryKind::Ram, {}});
   board.ranges.push_back({0xF000, 0xFFFF, MemoryKind::Ram, {}});
-  DeviceSpec acia;
+  BoardDevice acia;
   acia.kind = "mc6850";
   acia.name = "console";
   acia.base = 0x8004;

@@ -501,81 +501,81 @@ class Reader {
     return found;
   }
 
-  DeviceSpec device(const toml::table& t, const Board& b) {
-    DeviceSpec spec;
-    spec.name = Table(t, "[[device]]").string("name");
-    const Table d(t, "device " + inQuotes(spec.name));
-    spec.kind = d.string("kind");
+  BoardDevice device(const toml::table& t, const Board& b) {
+    BoardDevice entry;
+    entry.name = Table(t, "[[device]]").string("name");
+    const Table d(t, "device " + inQuotes(entry.name));
+    entry.kind = d.string("kind");
     const auto kinds = deviceKinds();
     const auto kind =
-        std::find_if(kinds.begin(), kinds.end(), [&](const DeviceKind& k) { return k.name == spec.kind; });
+        std::find_if(kinds.begin(), kinds.end(), [&](const DeviceKind& k) { return k.name == entry.kind; });
     if (kind == kinds.end()) {
       std::string list;
       for (const DeviceKind& k : kinds) list += (list.empty() ? "" : ", ") + std::string(k.name);
-      d.failAt("kind", "unknown device kind " + inQuotes(spec.kind) + " (kinds: " + list + ")");
+      d.failAt("kind", "unknown device kind " + inQuotes(entry.kind) + " (kinds: " + list + ")");
     }
-    for (const DeviceSpec& other : b.devices) {
-      if (other.name == spec.name) d.failAt("name", "two devices are named " + inQuotes(spec.name));
+    for (const BoardDevice& other : b.devices) {
+      if (other.name == entry.name) d.failAt("name", "two devices are named " + inQuotes(entry.name));
     }
     const unsigned size = kind->size;
-    spec.base = d.address("base");
-    if (spec.base + size - 1 > 0xFFFF) {
-      d.failAt("base", "device " + inQuotes(spec.name) + " of " + std::to_string(size) + " bytes at " +
-                           hex4(spec.base) + " runs past $FFFF");
+    entry.base = d.address("base");
+    if (entry.base + size - 1 > 0xFFFF) {
+      d.failAt("base", "device " + inQuotes(entry.name) + " of " + std::to_string(size) + " bytes at " +
+                           hex4(entry.base) + " runs past $FFFF");
     }
     unsigned span = size;  // from base to the end of the last mirror
     if (d.has("mirror_every") || d.has("mirror_last")) {
-      spec.mirrorEvery = static_cast<std::uint16_t>(d.number("mirror_every", size, 0xFFFF));
-      spec.mirrorLast = static_cast<std::uint16_t>(d.number("mirror_last", spec.base, 0xFFFF));
-      span = (spec.mirrorLast - spec.base) / spec.mirrorEvery * spec.mirrorEvery + size;
+      entry.mirrorEvery = static_cast<std::uint16_t>(d.number("mirror_every", size, 0xFFFF));
+      entry.mirrorLast = static_cast<std::uint16_t>(d.number("mirror_last", entry.base, 0xFFFF));
+      span = (entry.mirrorLast - entry.base) / entry.mirrorEvery * entry.mirrorEvery + size;
     }
     if (d.has("block_every") || d.has("block_last")) {
-      spec.blockEvery = static_cast<std::uint16_t>(d.number("block_every", std::min(span, 0xFFFFu), 0xFFFF));
-      spec.blockLast = static_cast<std::uint16_t>(d.number("block_last", spec.base, 0xFFFF));
+      entry.blockEvery = static_cast<std::uint16_t>(d.number("block_every", std::min(span, 0xFFFFu), 0xFFFF));
+      entry.blockLast = static_cast<std::uint16_t>(d.number("block_last", entry.base, 0xFFFF));
     }
     const std::string line = d.string("line", "irq");
     if (line == "nmi") {
-      spec.line = InterruptLine::Nmi;
+      entry.line = InterruptLine::Nmi;
     } else if (line != "irq") {
       d.failAt("line", "\"line\" takes irq or nmi, not " + inQuotes(line));
     }
-    spec.console = d.boolean("console");
+    entry.console = d.boolean("console");
     for (const auto& [key, node] : inFileOrder(t)) {
       static constexpr std::array<std::string_view, 9> kKeys{
           "kind", "name", "base", "mirror_every", "mirror_last", "block_every", "block_last", "line", "console"};
       if (std::find(kKeys.begin(), kKeys.end(), key->str()) != kKeys.end()) continue;
-      spec.settings.emplace_back(std::string(key->str()),
+      entry.settings.emplace_back(std::string(key->str()),
                                  d.numberOf(*node, key->str(), std::numeric_limits<std::int64_t>::min(),
                                             std::numeric_limits<std::int64_t>::max()));
     }
     // The addresses of the devices before it, mirrors included, may not be its own.
     std::vector<std::uint8_t> owner(0x10000, 0);
     for (std::size_t i = 0; i < b.devices.size(); ++i) {
-      const DeviceSpec& other = b.devices[i];
+      const BoardDevice& other = b.devices[i];
       forEachDeviceAddress(other, sizeOf(other.kind),
                            [&](std::uint16_t a, std::uint16_t) { owner[a] = static_cast<std::uint8_t>(i + 1); });
     }
     std::optional<std::uint16_t> clash;
-    forEachDeviceAddress(spec, size, [&](std::uint16_t a, std::uint16_t) {
+    forEachDeviceAddress(entry, size, [&](std::uint16_t a, std::uint16_t) {
       if (!clash && owner[a] != 0) clash = a;
     });
     if (clash) {
-      d.fail("device " + inQuotes(spec.name) + " overlaps device " + inQuotes(b.devices[owner[*clash] - 1u].name) +
+      d.fail("device " + inQuotes(entry.name) + " overlaps device " + inQuotes(b.devices[owner[*clash] - 1u].name) +
              " at " + hex4(*clash));
     }
     // Its settings, as the kind takes them ("console: clock must be 1 to 10000000 Hz").
     std::string error;
-    const std::unique_ptr<Device> made = makeDevice(spec, b.clockHz, error);
+    const std::unique_ptr<Device> made = makeDevice(entry, b.clockHz, error);
     if (made == nullptr) d.fail(error);
-    if (spec.console) {
+    if (entry.console) {
       if (made->serial() == nullptr) {
-        d.failAt("console", "device " + inQuotes(spec.name) + " has no serial line to be the console");
+        d.failAt("console", "device " + inQuotes(entry.name) + " has no serial line to be the console");
       }
-      for (const DeviceSpec& other : b.devices) {
+      for (const BoardDevice& other : b.devices) {
         if (other.console) d.failAt("console", "device " + inQuotes(other.name) + " is the console already");
       }
     }
-    return spec;
+    return entry;
   }
 
   static unsigned sizeOf(std::string_view kind) {
@@ -585,28 +585,28 @@ class Reader {
     return 0;
   }
 
-  static MonitorSpec monitor(const toml::table& t) {
+  static BoardMonitor monitor(const toml::table& t) {
     const Table m(t, "[monitor]");
     m.onlyKeys({"name", "ready_at", "stack", "ccr", "returns", "service"});
-    MonitorSpec spec;
-    spec.name = m.string("name");
-    spec.readyAt = m.address("ready_at");
-    spec.stack = m.address("stack");
-    spec.ccr = static_cast<std::uint8_t>(m.number("ccr", 0, 0xFF, 0xD0));
+    BoardMonitor entry;
+    entry.name = m.string("name");
+    entry.readyAt = m.address("ready_at");
+    entry.stack = m.address("stack");
+    entry.ccr = static_cast<std::uint8_t>(m.number("ccr", 0, 0xFF, 0xD0));
     if (const toml::node* returns = t.get("returns")) {
       const toml::array* list = returns->as_array();
       if (list == nullptr) {
         m.fail(returns->source(),
                "\"returns\" of [monitor] takes a list of addresses, not " + std::string(typeName(*returns)));
       }
-      for (const toml::node& a : *list) spec.returns.push_back(m.addressOf(a, "returns"));
+      for (const toml::node& a : *list) entry.returns.push_back(m.addressOf(a, "returns"));
     }
     for (const toml::table* s : tablesOf(m, "service")) {
       const Table service(*s, "[[monitor.service]]");
       service.onlyKeys({"name", "address"});
-      spec.services.push_back({service.string("name"), service.address("address")});
+      entry.services.push_back({service.string("name"), service.address("address")});
     }
-    return spec;
+    return entry;
   }
 
   const BoardSources& sources_;

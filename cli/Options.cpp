@@ -319,7 +319,7 @@ class Reader {
 
   [[nodiscard]] bool hasConsole() const {
     if (!o_.program.board) return false;
-    for (const DeviceSpec& d : o_.program.board->devices) {
+    for (const BoardDevice& d : o_.program.board->devices) {
       if (d.console) return true;
     }
     return false;

@@ -101,7 +101,7 @@ struct BatchStops {
   // Stop after an instruction that accesses a byte these cover. None when null.
   const std::vector<Watchpoint>* watchpoints = nullptr;
   // Stop where PC reaches one of these (a return to the board's monitor).
-  std::vector<std::uint16_t> returns;
+  std::vector<std::uint16_t> returns = {};
   // Stop at the first instruction boundary at or after this machine cycle (0: never).
   std::uint64_t cycleLimit = 0;
 };

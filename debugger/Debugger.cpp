@@ -125,7 +125,7 @@ void Debugger::reset() {
 }
 
 void Debugger::startUnderMonitor() {
-  const std::optional<MonitorSpec>& monitor = bus_->board().monitor;
+  const std::optional<BoardMonitor>& monitor = bus_->board().monitor;
   if (!monitor) return;
   // The monitor's own reset code sets its devices and variables up, unrecorded, until it
   // reaches its command loop; from there the program starts as the monitor's G would.
@@ -342,7 +342,7 @@ SliceResult Debugger::runSlice(std::uint64_t budget) {
   stops.remembered = run_.remembered();
   stops.programEnd = true;
   stops.cycleLimit = cycleLimit_;
-  if (const std::optional<MonitorSpec>& monitor = bus_->board().monitor) stops.returns = monitor->returns;
+  if (const std::optional<BoardMonitor>& monitor = bus_->board().monitor) stops.returns = monitor->returns;
   if (target_ != Target::Step) {
     stops.breakpoints = breakpointBits_.data();
     stops.breakpointsVersion = breakpointsVersion_;

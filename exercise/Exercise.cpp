@@ -67,7 +67,7 @@ namespace tavrin::exercise {
 
 bool hasConsole(const Exercise& exercise) {
   if (!exercise.board) return false;
-  for (const DeviceSpec& d : exercise.board->devices) {
+  for (const BoardDevice& d : exercise.board->devices) {
     if (d.console) return true;
   }
   return false;

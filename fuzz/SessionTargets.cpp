@@ -66,7 +66,7 @@ Board deviceBoard(CpuModel model) {
   board.name = "fuzz";
   board.cpu = model;
   board.ranges.push_back({0x0000, 0xFFFF, MemoryKind::Ram, {}});
-  DeviceSpec acia;
+  BoardDevice acia;
   acia.kind = "mc6850";
   acia.name = "console";
   acia.base = 0x8004;
@@ -74,7 +74,7 @@ Board deviceBoard(CpuModel model) {
   acia.mirrorLast = 0x80FF;
   acia.console = true;
   acia.settings = {{"clock", 19200}};
-  DeviceSpec pia;
+  BoardDevice pia;
   pia.kind = "mc6821";
   pia.name = "pia";
   pia.base = 0x8008;

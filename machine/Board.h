@@ -34,7 +34,7 @@ enum class InterruptLine : std::uint8_t { Irq, Nmi };
 
 // A device at `base`; its registers repeat every `mirrorEvery` bytes up to `mirrorLast`
 // when the board decodes only some address lines (0: no mirrors).
-struct DeviceSpec {
+struct BoardDevice {
   std::string kind;  // "mc6850", "mc6821"
   std::string name;  // "console", "pia": the Memory view's and the Ports tab's prefix
   std::uint16_t base = 0;
@@ -63,13 +63,13 @@ struct DeviceSpec {
 // registers answers, mirrors and repeats included, each address at most once when the
 // mirrors are at least `size` apart and the repeats at least the mirrored span apart.
 template <typename F>
-void forEachDeviceAddress(const DeviceSpec& spec, unsigned size, F&& f) {
-  const unsigned every = spec.mirrorEvery == 0 ? 0x10000u : spec.mirrorEvery;
-  const unsigned last = spec.mirrorEvery == 0 ? spec.base + size - 1 : spec.mirrorLast;
-  const unsigned blockEvery = spec.blockEvery == 0 ? 0x10000u : spec.blockEvery;
-  const unsigned blockLast = spec.blockEvery == 0 ? spec.base : spec.blockLast;
-  for (unsigned block = 0; spec.base + block <= blockLast && spec.base + block <= 0xFFFF; block += blockEvery) {
-    for (unsigned copy = spec.base; copy <= last && copy + block <= 0xFFFF; copy += every) {
+void forEachDeviceAddress(const BoardDevice& entry, unsigned size, F&& f) {
+  const unsigned every = entry.mirrorEvery == 0 ? 0x10000u : entry.mirrorEvery;
+  const unsigned last = entry.mirrorEvery == 0 ? entry.base + size - 1 : entry.mirrorLast;
+  const unsigned blockEvery = entry.blockEvery == 0 ? 0x10000u : entry.blockEvery;
+  const unsigned blockLast = entry.blockEvery == 0 ? entry.base : entry.blockLast;
+  for (unsigned block = 0; entry.base + block <= blockLast && entry.base + block <= 0xFFFF; block += blockEvery) {
+    for (unsigned copy = entry.base; copy <= last && copy + block <= 0xFFFF; copy += every) {
       for (unsigned k = 0; k < size && copy + block + k <= 0xFFFF; ++k) {
         f(static_cast<std::uint16_t>(copy + block + k), static_cast<std::uint16_t>(k));
       }
@@ -84,7 +84,7 @@ struct MonitorService {
   std::uint16_t address = 0;
 };
 
-struct MonitorSpec {
+struct BoardMonitor {
   std::string name;  // "MIKBUG"
   // The monitor's reset code runs from the reset vector until PC reaches this address (its
   // command loop); the program then starts at its entry, as the monitor's G command
@@ -108,8 +108,8 @@ struct Board {
   // Addresses no range covers are RAM on a board without ranges, else unmapped. Later
   // ranges never overlap earlier ones (the reader refuses it).
   std::vector<MemoryRange> ranges;
-  std::vector<DeviceSpec> devices;
-  std::optional<MonitorSpec> monitor;
+  std::vector<BoardDevice> devices;
+  std::optional<BoardMonitor> monitor;
   // The screen at $FB00 and the key and mouse ports of the teaching machine: plain memory
   // the window paints and feeds.
   bool teachingScreen = false;

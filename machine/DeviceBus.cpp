@@ -16,11 +16,11 @@ Board teachingBoard() {
   board.anyCpu = true;
   board.clockHz = 1'000'000;
   board.teachingScreen = true;
-  DeviceSpec screen;
+  BoardDevice screen;
   screen.kind = "teaching-screen";
   screen.name = "screen";
   screen.base = kDisplayStart;
-  DeviceSpec ports;
+  BoardDevice ports;
   ports.kind = "teaching-ports";
   ports.name = "ports";
   ports.base = kOtherKeyPort;
@@ -44,8 +44,8 @@ DeviceBus::DeviceBus(const Board& board) : board_(board) {
     return;
   }
   for (std::size_t i = 0; i < board_.devices.size(); ++i) {
-    const DeviceSpec& spec = board_.devices[i];
-    std::unique_ptr<Device> device = makeDevice(spec, board_.clockHz, error_);
+    const BoardDevice& entry = board_.devices[i];
+    std::unique_ptr<Device> device = makeDevice(entry, board_.clockHz, error_);
     if (device == nullptr) {
       devices_.clear();
       registerAddresses_.clear();
@@ -55,7 +55,7 @@ DeviceBus::DeviceBus(const Board& board) : board_(board) {
       console_ = nullptr;
       return;
     }
-    forEachDeviceAddress(spec, device->size(), [&](std::uint16_t a, std::uint16_t offset) {
+    forEachDeviceAddress(entry, device->size(), [&](std::uint16_t a, std::uint16_t offset) {
       deviceOf_[a] = static_cast<std::uint8_t>(i + 1);
       offsetOf_[a] = offset;
       if (!device->inMemory()) {
@@ -63,7 +63,7 @@ DeviceBus::DeviceBus(const Board& board) : board_(board) {
         registerAddresses_.push_back(a);
       }
     });
-    if (spec.console && device->serial() != nullptr && console_ == nullptr) console_ = device->serial();
+    if (entry.console && device->serial() != nullptr && console_ == nullptr) console_ = device->serial();
     for (int p = 0; p < device->portCount(); ++p) ports_.push_back({static_cast<int>(i), p});
     devices_.push_back(std::move(device));
   }

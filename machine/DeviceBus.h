@@ -94,7 +94,7 @@ class DeviceBus {
   [[nodiscard]] int deviceCount() const { return static_cast<int>(devices_.size()); }
   [[nodiscard]] Device& device(int index) { return *devices_[static_cast<std::size_t>(index)]; }
   [[nodiscard]] const Device& device(int index) const { return *devices_[static_cast<std::size_t>(index)]; }
-  [[nodiscard]] const DeviceSpec& spec(int index) const { return board_.devices[static_cast<std::size_t>(index)]; }
+  [[nodiscard]] const BoardDevice& boardDevice(int index) const { return board_.devices[static_cast<std::size_t>(index)]; }
   // "console status" for an address of a device register (mirrors included).
   [[nodiscard]] std::optional<std::string> registerName(std::uint16_t address) const;
   // The console's serial line; null on a board without one.

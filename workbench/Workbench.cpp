@@ -474,7 +474,7 @@ std::vector<PortView> Workbench::ports() const {
   const DeviceBus& bus = debugger_.devices();
   for (const DeviceBus::PortRef& ref : bus.ports()) {
     PortView view = bus.device(ref.device).port(ref.index, state().cycles);
-    view.name = bus.spec(ref.device).name + " " + view.name;
+    view.name = bus.boardDevice(ref.device).name + " " + view.name;
     out.push_back(std::move(view));
   }
   return out;

@@ -20,9 +20,9 @@ struct DeviceKind {
 };
 std::span<const DeviceKind> deviceKinds();
 
-// A device of `spec.kind` on a board clocked at `clockHz`; null, with `error` set
+// A device of `entry.kind` on a board clocked at `clockHz`; null, with `error` set
 // ("unknown device kind \"mc6851\""; "console: clock must be 1 to 10000000 Hz"), when the
 // kind or one of its settings is not known or out of range.
-std::unique_ptr<Device> makeDevice(const DeviceSpec& spec, std::uint64_t clockHz, std::string& error);
+std::unique_ptr<Device> makeDevice(const BoardDevice& entry, std::uint64_t clockHz, std::string& error);
 
 }  // namespace tavrin

@@ -109,7 +109,7 @@ address = 0xC020
   EXPECT_EQ(rom.bytes.back(), 0xFF);
 
   ASSERT_EQ(board->devices.size(), 1u);
-  const DeviceSpec& keys = board->devices[0];
+  const BoardDevice& keys = board->devices[0];
   EXPECT_EQ(keys.kind, "teaching-ports");
   EXPECT_EQ(keys.name, "keys");
   EXPECT_EQ(keys.base, 0x8010);
@@ -354,8 +354,8 @@ TEST(BoardFile, TeachingFileIsTheTeachingBoard) {
   EXPECT_EQ(board->monitor.has_value(), built.monitor.has_value());
   ASSERT_EQ(board->devices.size(), built.devices.size());
   for (std::size_t i = 0; i < built.devices.size(); ++i) {
-    const DeviceSpec& a = board->devices[i];
-    const DeviceSpec& b = built.devices[i];
+    const BoardDevice& a = board->devices[i];
+    const BoardDevice& b = built.devices[i];
     EXPECT_EQ(a.kind, b.kind);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.base, b.base);
@@ -387,7 +387,7 @@ TEST_F(KitBoard, ReadsTheKitsChipClockAndMonitor) {
   EXPECT_EQ(board_->clockHz, 1'000'000u);
   EXPECT_FALSE(board_->teachingScreen);
   ASSERT_TRUE(board_->monitor);
-  const MonitorSpec& m = *board_->monitor;
+  const BoardMonitor& m = *board_->monitor;
   EXPECT_EQ(m.name, "MIKBUG");
   EXPECT_EQ(m.readyAt, 0xE0E3);
   EXPECT_EQ(m.stack, 0xA049);
@@ -411,7 +411,7 @@ TEST_F(KitBoard, BusPutsTheDevicesRomAndEmptySpaceWhereTheKitHasThem) {
   ASSERT_EQ(bus.error(), "");
   auto deviceNamed = [&](const std::string& name) {
     for (int i = 0; i < bus.deviceCount(); ++i) {
-      if (bus.spec(i).name == name) return i;
+      if (bus.boardDevice(i).name == name) return i;
     }
     return -1;
   };

@@ -20,7 +20,7 @@ Board aciaBoard() {
   board.name = "acia-test";
   board.cpu = CpuModel::MC6800;
   board.ranges.push_back({0x0000, 0xFFFF, MemoryKind::Ram, {}});
-  DeviceSpec acia;
+  BoardDevice acia;
   acia.kind = "mc6850";
   acia.name = "console";
   acia.base = 0x8004;

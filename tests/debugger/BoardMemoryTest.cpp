@@ -102,7 +102,7 @@ TEST(BoardMemory, AProgramStartsAsTheMonitorStartsIt) {
   Board board = romBoard();
   board.ranges[1].bytes = {0x86, 0x42, 0x97, 0x20, 0x20, 0xFE, 0x01, 0x01,   // ldaa #$42; staa $20; bra *
                            0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x04, 0xF0, 0x00};
-  MonitorSpec monitor;
+  BoardMonitor monitor;
   monitor.name = "TEST";
   monitor.readyAt = 0xF004;
   monitor.stack = 0x7F00;

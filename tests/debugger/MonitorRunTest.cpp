@@ -49,7 +49,7 @@ Board kit(std::vector<std::uint16_t> returns) {
   b.ranges = {{0x0000, 0x7FFF, MemoryKind::Ram, {}},
               {0xA000, 0xA07F, MemoryKind::Ram, {}},
               {0xE000, 0xFFFF, MemoryKind::Rom, monitorRom()}};
-  DeviceSpec acia;
+  BoardDevice acia;
   acia.kind = "mc6850";
   acia.name = "console";
   acia.base = 0x8004;
@@ -57,7 +57,7 @@ Board kit(std::vector<std::uint16_t> returns) {
   acia.mirrorLast = 0x8007;
   acia.console = true;
   b.devices = {acia};
-  MonitorSpec monitor;
+  BoardMonitor monitor;
   monitor.name = "monitor";
   monitor.readyAt = kContrl;
   monitor.stack = 0xA049;

@@ -28,7 +28,7 @@ inline Board deviceBoard(std::vector<std::pair<std::string, std::int64_t>> aciaS
   board.name = "test";
   board.clockHz = clockHz;
   board.ranges.push_back({0x0000, 0x7FFF, MemoryKind::Ram, {}});
-  DeviceSpec acia;
+  BoardDevice acia;
   acia.kind = "mc6850";
   acia.name = "console";
   acia.base = kAcia;
@@ -36,7 +36,7 @@ inline Board deviceBoard(std::vector<std::pair<std::string, std::int64_t>> aciaS
   acia.mirrorLast = 0x8FFF;
   acia.console = true;
   acia.settings = std::move(aciaSettings);
-  DeviceSpec pia;
+  BoardDevice pia;
   pia.kind = "mc6821";
   pia.name = "pia";
   pia.base = kPia;

@@ -316,12 +316,12 @@ class DeviceSettings : public ::testing::TestWithParam<BadSetting> {};
 
 TEST_P(DeviceSettings, AreChecked) {
   const BadSetting& t = GetParam();
-  DeviceSpec spec;
-  spec.kind = t.kind;
-  spec.name = t.name;
-  spec.settings.emplace_back(t.key, t.value);
+  BoardDevice entry;
+  entry.kind = t.kind;
+  entry.name = t.name;
+  entry.settings.emplace_back(t.key, t.value);
   std::string error;
-  const auto device = makeDevice(spec, 1'000'000, error);
+  const auto device = makeDevice(entry, 1'000'000, error);
   EXPECT_EQ(error, t.error);
   EXPECT_EQ(device == nullptr, *t.error != '\0');
 }
