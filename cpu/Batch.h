@@ -233,9 +233,9 @@ struct Side {
 inline constexpr std::array<std::uint8_t, 256> kPlainPages{};
 
 // Looks at the devices at `cycles`: their IRQ line into `pending`'s kDeviceIrq, a rising
-// NMI line as a request, and when the next line may rise. Out of line: between stretches
-// and after a device access only.
-[[gnu::noinline]] void lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles);
+// NMI line as a request, and when the next line may rise; whether the program starved.
+// Out of line: between stretches and after a device access only.
+[[gnu::noinline]] bool lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles);
 
 // An access of the CPU through the bus: a device register (whose read may have effects),
 // ROM or empty space, at `cycles`; `step` (0: none) is the history's number of the step

@@ -20,11 +20,12 @@ void batch::noteAccess(Side& side, std::uint16_t address, std::uint8_t before, s
   side.events |= kWatchEvent;
 }
 
-void batch::lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles) {
-  DeviceBus& bus = *side.bus;
-  pending = bus.irq(cycles) ? u8(pending | kDeviceIrq) : u8(pending & ~kDeviceIrq);
-  if (bus.nmiRose(cycles)) pending |= kNmiPending;
-  side.deadline = bus.nextEvent(cycles);
+bool batch::lookAtDevices(Side& side, std::uint8_t& pending, std::uint64_t cycles) {
+  const DeviceBus::Lines lines = side.bus->lines(cycles);
+  pending = lines.irq ? u8(pending | kDeviceIrq) : u8(pending & ~kDeviceIrq);
+  if (side.bus->nmiRose(lines.nmi)) pending |= kNmiPending;
+  side.deadline = lines.next;
+  return lines.starved;
 }
 
 namespace {
@@ -32,8 +33,7 @@ namespace {
 bool afterBusAccess(batch::Side& side, std::uint64_t cycles) {
   const std::uint8_t before = side.pending;
   const std::uint64_t deadline = side.deadline;
-  batch::lookAtDevices(side, side.pending, cycles);
-  if (side.bus->starved()) side.events |= batch::kStarvedEvent;
+  if (batch::lookAtDevices(side, side.pending, cycles)) side.events |= batch::kStarvedEvent;
   return side.pending != before || side.deadline < deadline || (side.events & batch::kStarvedEvent) != 0;
 }
 

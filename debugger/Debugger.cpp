@@ -41,15 +41,26 @@ bool Debugger::setBoard(const Board& board, std::string& error) {
   return true;
 }
 
+namespace {
+
+// What an address that is not RAM holds: "$E000 is ROM on the board 6800-kit".
+std::string notRamText(const DeviceBus& bus, std::uint16_t address) {
+  const Region region = bus.region(address);
+  const char* what = region == Region::Rom      ? " is ROM"
+                     : region == Region::Device ? " is a device register"
+                                                : " holds no memory";
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "$%04X", address);
+  return std::string(hex) + what + " on the board " + bus.board().name;
+}
+
+}  // namespace
+
 std::optional<std::string> Debugger::refusal(std::uint16_t address, std::size_t count) const {
   for (std::size_t i = 0; i < count; ++i) {
     const auto at = static_cast<std::uint16_t>(address + i);
     const Region region = bus_->region(at);
-    if (region != Region::Rom && region != Region::Unmapped) continue;
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "$%04X", at);
-    return std::string(hex) + (region == Region::Rom ? " is ROM" : " holds no memory") + " on the board " +
-           bus_->board().name;
+    if (region == Region::Rom || region == Region::Unmapped) return notRamText(*bus_, at);
   }
   return std::nullopt;
 }
@@ -69,10 +80,10 @@ AssemblyResult Debugger::assemble(std::string_view source, AssemblyOptions optio
     // Nothing of a faulty program stays in memory.
     state_.clearMemory();
     state_.clearLineMap();
-    bus_->layOut(state_);
-  } else {
+  }
+  bus_->layOut(state_);
+  if (result.success) {
     programStart_ = result.startAddress;
-    bus_->layOut(state_);
     for (const AssemblySymbol& s : result.symbols) {
       symbols_.push_back({s.name, static_cast<std::uint16_t>(s.value)});
     }
@@ -151,13 +162,8 @@ void Debugger::refuseOffTheMap(AssemblyResult& result) const {
   for (const ListingLine& line : result.listing) {
     for (std::size_t i = 0; i < line.bytes.size(); ++i) {
       const auto at = static_cast<std::uint16_t>(line.address + i);
-      const Region region = bus_->region(at);
-      if (region == Region::Ram) continue;
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "$%04X", at);
-      const char* what = region == Region::Rom ? " is ROM" : region == Region::Device ? " is a device register" : " holds no memory";
-      result.output += "\r\nError at line " + std::to_string(line.line + 1) + ": " + hex + what + " on the board " +
-                       bus_->board().name + "\r\n";
+      if (bus_->region(at) == Region::Ram) continue;
+      result.output += "\r\nError at line " + std::to_string(line.line + 1) + ": " + notRamText(*bus_, at) + "\r\n";
       result.selectLine = line.line;
       result.success = false;
       return;

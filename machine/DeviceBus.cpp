@@ -134,33 +134,21 @@ void DeviceBus::mirror(MachineState& state, std::uint64_t cycle) const {
   }
 }
 
-bool DeviceBus::irq(std::uint64_t cycle) const {
+DeviceBus::Lines DeviceBus::lines(std::uint64_t cycle) const {
+  Lines lines;
   for (std::size_t i = 0; i < devices_.size(); ++i) {
-    if (board_.devices[i].line == InterruptLine::Irq && devices_[i]->irq(cycle)) return true;
+    const Device& d = *devices_[i];
+    if (d.irq(cycle)) (board_.devices[i].line == InterruptLine::Nmi ? lines.nmi : lines.irq) = true;
+    lines.next = std::min(lines.next, d.nextEvent(cycle));
+    lines.starved = lines.starved || d.starved();
   }
-  return false;
-}
-
-bool DeviceBus::nmi(std::uint64_t cycle) const {
-  for (std::size_t i = 0; i < devices_.size(); ++i) {
-    if (board_.devices[i].line == InterruptLine::Nmi && devices_[i]->irq(cycle)) return true;
-  }
-  return false;
-}
-
-std::uint64_t DeviceBus::nextEvent(std::uint64_t cycle) const {
-  std::uint64_t next = kNever;
-  for (const auto& d : devices_) next = std::min(next, d->nextEvent(cycle));
-  return next;
+  return lines;
 }
 
 bool DeviceBus::canInterrupt() const {
   return std::any_of(devices_.begin(), devices_.end(), [](const auto& d) { return d->canInterrupt(); });
 }
 
-bool DeviceBus::starved() const {
-  return std::any_of(devices_.begin(), devices_.end(), [](const auto& d) { return d->starved(); });
-}
 
 void DeviceBus::reset() {
   for (auto& d : devices_) {

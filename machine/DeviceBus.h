@@ -72,20 +72,26 @@ class DeviceBus {
   // The device registers' bytes in memory as peek() shows them at `cycle`.
   void mirror(MachineState& state, std::uint64_t cycle) const;
 
-  // The request lines of the devices on IRQ and on NMI at `cycle`.
-  [[nodiscard]] bool irq(std::uint64_t cycle) const;
-  [[nodiscard]] bool nmi(std::uint64_t cycle) const;
-  // Whether the NMI line went high since the last look (NMI is taken on its edge).
-  bool nmiRose(std::uint64_t cycle) {
-    const bool high = nmi(cycle);
+  // One look at every device at `cycle`: the request lines on IRQ and on NMI, the earliest
+  // cycle after it at which a line may rise without an access, and whether the program
+  // waits for input that will not come.
+  struct Lines {
+    bool irq = false;
+    bool nmi = false;
+    bool starved = false;
+    std::uint64_t next = kNever;
+  };
+  [[nodiscard]] Lines lines(std::uint64_t cycle) const;
+  [[nodiscard]] bool irq(std::uint64_t cycle) const { return lines(cycle).irq; }
+  [[nodiscard]] std::uint64_t nextEvent(std::uint64_t cycle) const { return lines(cycle).next; }
+  // Whether the NMI line, `high` now, went high since the last look (NMI is taken on its
+  // edge).
+  bool nmiRose(bool high) {
     const bool rose = high && !nmiHigh_;
     nmiHigh_ = high;
     return rose;
   }
-  // The earliest cycle after `cycle` at which a line may rise without an access.
-  [[nodiscard]] std::uint64_t nextEvent(std::uint64_t cycle) const;
   [[nodiscard]] bool canInterrupt() const;
-  [[nodiscard]] bool starved() const;
 
   // Every device to its power-up state, the serial lines emptied, the notes forgotten.
   void reset();

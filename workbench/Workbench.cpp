@@ -483,8 +483,6 @@ std::vector<PortView> Workbench::ports() const {
 bool Workbench::setBoard(const Board& board, std::string& error) {
   if (active_) pause();
   if (!debugger_.setBoard(board, error)) return false;
-  // Real time paces the board's own clock.
-  pace_.clockHz = board.clockHz;
   // The program is laid out on the new map by its next assembly.
   if (hasSource_) sourceChanged_ = true;
   serialReported_ = 0;
